@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lha {
+
+// Where the archiver runs: on host paths as kestrun-lha, or on the virtual
+// DOS when the command interpreter runs `lha`.
+class Environment {
+public:
+    virtual ~Environment() = default;
+
+    // On the virtual DOS both "/" and "-" start a switch; on the host "-" only.
+    virtual bool slashStartsSwitch() const = 0;
+
+    // The host path of a path argument ("c:\docs\*.TXT" on the virtual DOS,
+    // "docs/*.TXT" on the host). Its directories are resolved; the last name
+    // may be a wildcard pattern or a file that does not exist yet. A trailing
+    // separator is kept as a trailing "/". Returns false with a message when
+    // the path cannot be reached.
+    virtual bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) = 0;
+
+    // The host directory that stands for the current directory.
+    virtual std::filesystem::path currentDirectory() = 0;
+
+    // Names are matched without regard to case on the virtual DOS.
+    virtual bool caseInsensitiveNames() const = 0;
+
+    // Standard output and the error report; "\n" ends a line.
+    virtual void out(std::string_view text) = 0;
+    virtual void err(std::string_view text) = 0;
+};
+
+// Runs one LHA command line (arguments after the program name). Returns the
+// exit status: 0 success, 1 warnings, 2 failure.
+int Run(Environment& environment, const std::vector<std::string>& arguments);
+
+}  // namespace lha

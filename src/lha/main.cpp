@@ -1,0 +1,2 @@
+// Placeholder entry until the archiver lands.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Placeholder entry until the main menu lands.
+int main() { return 0; }

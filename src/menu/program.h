@@ -1,0 +1,63 @@
+#pragma once
+// The program's routines, each under the name its behaviour is known by.
+#include <string>
+
+#include "platform/machine.h"
+
+namespace kestrun {
+
+// The one item of state that lives for the whole run: where LHA.EXE is.
+struct ArchiverLocation {
+    std::string ArchiverDrive;  // empty or one drive letter
+    std::string ArchiverDir;    // below the root, no drive, no leading backslash
+};
+
+// Start-up, the main loop and its menu. Returns the exit code.
+int RunKestrun(Machine& machine);
+void Restart(Machine& machine, ArchiverLocation& location);
+void MainMenu(Machine& machine, std::string& ArchiverDrive, std::string& ArchiverDir);
+void DrawFrame(Machine& machine);
+void ChooseActivity(Machine& machine, std::string& activity, std::string& ArchiverDrive, std::string& ArchiverDir);
+
+// The traps.
+Machine::TrapOutcome ErrorTrap(Machine& machine, int number);
+Machine::TrapOutcome PrinterTrap(Machine& machine, int number);
+
+// The operation forms.
+void SourceForm(Machine& machine, const std::string& activity);
+void StorageForm(Machine& machine, const std::string& activity, std::string& ArchiverDrive, std::string& ArchiverDir);
+void ArchiveForm(Machine& machine, const std::string& activity);
+void ListForm(Machine& machine, const std::string& activity, std::string& ArchiverDrive, std::string& ArchiverDir);
+void PathExtractForm(Machine& machine, const std::string& activity);
+
+// Archiver command composition.
+void RunTransferCommand(Machine& machine, const std::string& localDrive, const std::string& localDir,
+                        const std::string& localFile, const std::string& archiveName, const std::string& activity,
+                        const std::string& archiveDrive, const std::string& archiveDir,
+                        const std::string& ArchiverDrive, const std::string& ArchiverDir);
+void RunArchiveCommand(Machine& machine, const std::string& activity, const std::string& archiveDrive,
+                       const std::string& archiveDir, const std::string& archiveName,
+                       const std::string& filesToProcess, const std::string& ArchiverDrive,
+                       const std::string& ArchiverDir);
+void PrintDir(Machine& machine, std::string& activity, const std::string& archiveDrive,
+              const std::string& archiveDir, const std::string& archiveName, const std::string& ArchiverDrive,
+              const std::string& ArchiverDir);
+void ExtractSingle(Machine& machine, const std::string& localDrive, const std::string& localDir,
+                   const std::string& memberName, const std::string& archiveName, const std::string& activity,
+                   const std::string& archiveDrive, const std::string& archiveDir,
+                   const std::string& ArchiverDrive, const std::string& ArchiverDir);
+void CopyFile(Dos& dos, const std::string& source, const std::string& destination, short& copyStatus);
+void DeleteFile(Dos& dos, const std::string& path, short& copyStatus);
+
+// The utilities.
+void ShowDirectory(Machine& machine, std::string& ArchiverDrive, std::string& ArchiverDir);
+void FindArchiver(Machine& machine, std::string& ArchiverDrive, std::string& ArchiverDir);
+void BannerText(Machine& machine, const std::string& text, int row, int column, int fg, int bg);
+void DosShell(Machine& machine);
+void ShowMemory(Machine& machine);
+void ShowNotes(Machine& machine);
+
+// The program-wide archiver location, for the routines that receive no reference.
+ArchiverLocation& ProgramArchiverLocation();
+
+}  // namespace kestrun

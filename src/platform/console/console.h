@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/console/host.h"
+#include "platform/console/keys.h"
+#include "platform/console/screen.h"
+
+namespace kestrun {
+
+// The console operations of the machine: screen, keyboard, timer and
+// speaker. Texts are code page 437 bytes. None of these raise errors of
+// their own; the machine wraps each one as a step.
+class Console {
+public:
+    explicit Console(Host& host);
+
+    void GraphicsScreen();  // clears the screen when it switches; asking again changes nothing
+    void TextScreen();
+    void ClearScreen();
+    void SetColours(int fg, int bg);
+    void PlaceCursor(int row, int column);
+    void Print(std::string_view text, bool endLine);
+    void PrintNumber(long value, bool endLine);
+    std::string ReadKey();
+    std::string PromptedLineInput();
+    std::string WholeLineInput();
+    void Pause(int seconds);  // 18 ticks for 1 s, 36 for 2 s
+    void PauseTicks(int ticks);
+    void Tone(int hertz, int ticks);
+    void Bell();  // waits for a tone under way to end
+    void BoxOutline(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
+    void FilledBox(int x1, int y1, int x2, int y2, int colour);
+    // Video BIOS write string: attribute as in BL (bit 7 XORs in graphics), cursor kept.
+    void CellStringWrite(std::string_view text, int attribute, int row, int column);
+
+    // The teletype that programs run by the command interpreter write to:
+    // wraps at column 80, scrolls at row 25; BEL rings, CR, LF, BS and TAB move.
+    void Teletype(std::string_view bytes);
+
+    int foreground() const { return fg_; }
+    int background() const { return bg_; }
+    const Screen& screen() const { return screen_; }
+    Host& host() { return host_; }
+
+    // F10 never reaches a read: every press is handed to this hook instead.
+    void SetF10Hook(std::function<void()> hook) { f10Hook_ = std::move(hook); }
+
+    // Called with the screen each time the program waits for a key
+    // (the snapshot writer of KESTRUN_SNAPSHOTS hangs here).
+    void SetKeyWaitObserver(std::function<void(const Screen&)> observer) { keyWaitObserver_ = std::move(observer); }
+
+private:
+    Host& host_;
+    Screen screen_;
+    std::deque<Key> typeAhead_;
+    std::function<void()> f10Hook_;
+    std::function<void(const Screen&)> keyWaitObserver_;
+    int fg_ = 7;
+    int bg_ = 0;
+    std::uint64_t toneEndsAt_ = 0;
+};
+
+}  // namespace kestrun

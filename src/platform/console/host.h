@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "platform/console/keys.h"
+
+namespace kestrun {
+
+class Screen;
+
+// Where the machine meets the world: the user's terminal, or a test script.
+// The clock counts timer ticks of 1/18.2 s.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows the screen as it is now; called before every wait.
+    virtual void Present(const Screen& screen) = 0;
+
+    // Waits for the next key press, at most `ticks` ticks (a negative count
+    // waits for ever). Returns nothing when the time ran out.
+    virtual std::optional<Key> WaitKey(int ticks) = 0;
+
+    // Ticks since the host started.
+    virtual std::uint64_t Now() = 0;
+
+    // Lets `ticks` ticks pass without looking at the keyboard.
+    virtual void Sleep(int ticks) = 0;
+
+    virtual void Bell() = 0;
+
+    // Starts a tone and returns at once; it plays on by itself.
+    virtual void Tone(int hertz, int ticks) = 0;
+};
+
+}  // namespace kestrun

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/dos_error.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/shell/shell.h"
+
+namespace kestrun {
+
+// Unwinding to the program's main loop. Only the main loop catches these.
+struct ShowMainMenu {};     // an activity ends: the main menu is painted again
+struct ResumeAtRestart {};  // a trap resumes: colours 14 on 1, then the main menu
+struct EndTheProgram {};    // back to the host with exit code 0
+
+// The machine the program runs on. Every operation is one step: it first
+// takes a pending F10 abort, then runs, and hands a failure to the trap in
+// force, which runs the step again or unwinds.
+class Machine {
+public:
+    Machine(Host& host, Dos dos);
+
+    // Console steps.
+    void GraphicsScreen();
+    void TextScreen();
+    void ClearScreen();
+    void SetColours(int fg, int bg);
+    void PlaceCursor(int row, int column);
+    void Print(std::string_view text, bool endLine = true);
+    void PrintNumber(long value, bool endLine);
+    std::string ReadKey();
+    std::string PromptedLineInput();
+    std::string WholeLineInput();
+    void Pause(int seconds);
+    void Tone(int hertz, int ticks);
+    void Bell();
+    void BoxOutline(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
+    void FilledBox(int x1, int y1, int x2, int y2, int colour);
+    void CellStringWrite(std::string_view text, int attribute, int row, int column);
+
+    // DOS steps.
+    void RunCommand(std::string_view command);
+    void MakeDriveCurrent(std::string_view drive);
+    void ChangeDirectory(std::string_view path);
+    std::string CurrentDirectory(std::string_view drive = {});
+    std::string FindFirst(std::string_view pattern);
+    [[noreturn]] void EndProgram();
+
+    // Traps and the abort key.
+    enum class Trap { None, Error, Printer };
+    enum class TrapOutcome { RunStepAgain, Unwound };
+    using TrapHandler = std::function<TrapOutcome(int number)>;
+    void SetTrapHandlers(TrapHandler errorTrap, TrapHandler printerTrap);
+    void ArmErrorTrap();
+    void ArmPrinterTrap();
+    Trap trapInForce() const { return trap_; }
+
+    enum class AbortState { Off, Armed, Suspended };
+    void ArmAbortKey();
+    AbortState abortState() const { return abortState_; }
+    bool abortPending() const { return abortPending_; }
+
+    Console& console() { return console_; }
+    Dos& dos() { return dos_; }
+    Shell& shell() { return shell_; }
+
+private:
+    template <class Operation>
+    auto Step(Operation operation) -> decltype(operation());
+    void TakePendingAbort();
+
+    Console console_;
+    Dos dos_;
+    Shell shell_;
+    Trap trap_ = Trap::None;
+    TrapHandler errorTrap_;
+    TrapHandler printerTrap_;
+    AbortState abortState_ = AbortState::Off;
+    bool abortPending_ = false;
+};
+
+}  // namespace kestrun
