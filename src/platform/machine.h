@@ -5,16 +5,12 @@
 #include <string_view>
 
 #include "common/dos_error.h"
+#include "common/unwind.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/shell.h"
 
 namespace kestrun {
-
-// Unwinding to the program's main loop. Only the main loop catches these.
-struct ShowMainMenu {};     // an activity ends: the main menu is painted again
-struct ResumeAtRestart {};  // a trap resumes: colours 14 on 1, then the main menu
-struct EndTheProgram {};    // back to the host with exit code 0
 
 // The machine the program runs on. Every operation is one step: it first
 // takes a pending F10 abort, then runs, and hands a failure to the trap in
