@@ -1,0 +1,7 @@
+#include "menu/program.h"
+
+namespace kestrun {
+
+void RunArchiveCommand(Machine&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
+
+}  // namespace kestrun

@@ -1,0 +1,7 @@
+#include "menu/program.h"
+
+namespace kestrun {
+
+void PrintDir(Machine&, std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
+
+}  // namespace kestrun

@@ -1,0 +1,7 @@
+#include "menu/program.h"
+
+namespace kestrun {
+
+void ListForm(Machine&, const std::string&, std::string&, std::string&) {}
+
+}  // namespace kestrun

@@ -1,0 +1,7 @@
+#include "menu/program.h"
+
+namespace kestrun {
+
+void SourceForm(Machine&, const std::string&) {}
+
+}  // namespace kestrun
