@@ -18,6 +18,9 @@ namespace kestrun {
 class Machine {
 public:
     Machine(Host& host, Dos dos);
+    // The console, DOS and interpreter refer to each other inside.
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     // Console steps.
     void GraphicsScreen();
@@ -59,6 +62,12 @@ public:
     AbortState abortState() const { return abortState_; }
     bool abortPending() const { return abortPending_; }
 
+    // What the user should read on the restored terminal after the end: the
+    // error line of a trap that ended the program, or the report of a
+    // failure that came before any trap was armed. Empty after a plain quit.
+    void SetEndReport(std::string report);
+    const std::string& endReport() const { return endReport_; }
+
     Console& console() { return console_; }
     Dos& dos() { return dos_; }
     Shell& shell() { return shell_; }
@@ -67,6 +76,8 @@ private:
     template <class Operation>
     auto Step(Operation operation) -> decltype(operation());
     void TakePendingAbort();
+    void PressF10();
+    TrapOutcome HandFailureToTrap(int number);
 
     Console console_;
     Dos dos_;
@@ -76,6 +87,7 @@ private:
     TrapHandler printerTrap_;
     AbortState abortState_ = AbortState::Off;
     bool abortPending_ = false;
+    std::string endReport_;
 };
 
 }  // namespace kestrun
