@@ -1,7 +1,17 @@
+#include "archiver/archiver_run.h"
+#include "archiver/command_lines.h"
 #include "menu/program.h"
 
 namespace kestrun {
 
-void RunArchiveCommand(Machine&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
+void RunArchiveCommand(Machine& machine, const std::string& activity, const std::string& archiveDrive,
+                       const std::string& archiveDir, const std::string& archiveName,
+                       const std::string& filesToProcess, const std::string& ArchiverDrive,
+                       const std::string& /*ArchiverDir*/) {
+    // The listing and the delete report stay until a key; freshen goes straight on.
+    const bool waits = activity == "l" || activity == "d";
+    RunArchiverLine(machine, ArchiveCommandLine(activity, archiveDrive, archiveDir, archiveName, filesToProcess),
+                    waits ? ExitPrompt : std::string_view{}, ArchiverDrive);
+}
 
 }  // namespace kestrun

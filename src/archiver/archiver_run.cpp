@@ -1,0 +1,23 @@
+#include "archiver/archiver_run.h"
+
+namespace kestrun {
+
+void WaitForKey(Machine& machine, std::string_view prompt) {
+    machine.PlaceCursor(23, 20);
+    machine.Print("");
+    machine.Print(prompt);
+    machine.ReadKey();
+}
+
+void RunArchiverLine(Machine& machine, const std::string& line, std::string_view keyPrompt,
+                     const std::string& ArchiverDrive) {
+    machine.ArmErrorTrap();
+    machine.Bell();
+    machine.ClearScreen();
+    machine.RunCommand(line);
+    if (!keyPrompt.empty()) WaitForKey(machine, keyPrompt);
+    machine.MakeDriveCurrent(ArchiverDrive);
+    throw ShowMainMenu{};
+}
+
+}  // namespace kestrun

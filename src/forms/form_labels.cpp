@@ -1,0 +1,13 @@
+#include "forms/form_labels.h"
+
+namespace kestrun {
+
+void PaintLabels(Machine& machine, std::span<const Label> labels) {
+    for (const Label& label : labels) {
+        machine.SetColours(label.colour, 1);
+        machine.PlaceCursor(label.row, label.column);
+        machine.Print(label.text);
+    }
+}
+
+}  // namespace kestrun
