@@ -1,0 +1,188 @@
+// What the interpreter's internal commands need beyond the file services:
+// entries, listings, free space, MD, RD and REN, with DOS error codes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/dos_wildcard.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_time.h"
+#include "platform/dos/resolve.h"
+
+namespace kestrun {
+
+using namespace dos_detail;
+namespace fs = std::filesystem;
+
+namespace {
+
+DirectoryEntry ToDirectoryEntry(const std::string& name, const struct stat& status) {
+    DirectoryEntry entry;
+    entry.name = name;
+    entry.directory = S_ISDIR(status.st_mode);
+    entry.hidden = IsHiddenName(name);
+    entry.readOnly = (status.st_mode & S_IWUSR) == 0;
+    entry.size = entry.directory ? 0 : static_cast<std::uint64_t>(status.st_size);
+    const DosStamp stamp = ToDosStamp(status.st_mtime);
+    entry.date = stamp.date;
+    entry.time = stamp.time;
+    return entry;
+}
+
+// "NEW\" makes NEW, as "NEW" does; the root keeps its separator.
+std::string_view WithoutTrailingSeparator(std::string_view path) {
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
+           !(path.size() == 3 && path[1] == ':'))
+        path.remove_suffix(1);
+    return path;
+}
+
+// True when `names` is the directory `inner` or one of its parents.
+bool Encloses(const std::vector<std::string>& names, const std::vector<std::string>& inner) {
+    if (names.size() > inner.size()) return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] != inner[i]) return false;
+    return true;
+}
+
+bool HoldsCurrentDirectory(const DosState& state, const Location& directory) {
+    return Encloses(directory.names, state.current[DriveIndex(directory.drive)]);
+}
+
+int RemoveErrorCode(int error) { return error == ENOENT ? dos_code::PathNotFound : dos_code::AccessDenied; }
+
+// Never over an existing name: RENAME_NOREPLACE where the file system has
+// it, else a look first.
+int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return dos_code::Success;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        struct stat status {};
+        if (::lstat(to.c_str(), &status) == 0) return dos_code::AccessDenied;
+        if (::rename(from.c_str(), to.c_str()) == 0) return dos_code::Success;
+    }
+    if (errno == EXDEV) return dos_code::NotSameDevice;
+    return errno == ENOENT ? dos_code::PathNotFound : dos_code::AccessDenied;
+}
+
+char DriveNamed(const DosState& state, std::string_view path) {
+    const DosPath parsed = ParseDosPath(path);
+    return parsed.drive.value_or(state.currentDrive);
+}
+
+}  // namespace
+
+int Dos::GetEntry(std::string_view path, DirectoryEntry& entry) {
+    try {
+        const Target target = ResolveTarget(*state_, path);
+        if (target.name.empty()) {
+            struct stat status {};
+            if (::stat(target.directory.host.c_str(), &status) != 0) return dos_code::PathNotFound;
+            const auto& names = target.directory.names;
+            entry = ToDirectoryEntry(names.empty() ? std::string() : names.back(), status);
+            return dos_code::Success;
+        }
+        const auto found = FindTargetEntry(target);
+        if (!found) return dos_code::FileNotFound;
+        entry = ToDirectoryEntry(found->name, found->status);
+        return dos_code::Success;
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+int Dos::ListDirectory(std::string_view path, DirectoryListing& listing, bool includeHidden) {
+    try {
+        const Target target = ResolveTarget(*state_, path);
+        // A name of a directory lists what is in it, as "NAME\*.*" would.
+        const auto named = FindTargetEntry(target);
+        const bool isDirectory = named && named->kind == EntryKind::Directory;
+        const Location directory = isDirectory ? Enter(target.directory, *named) : target.directory;
+        const std::string_view pattern = isDirectory || target.name.empty() ? std::string_view("*") : target.name;
+        listing.directory = directory.DosText();
+        listing.entries.clear();
+        for (const auto& entry : ListHostEntries(directory.host, directory.root)) {
+            if (IsHiddenName(entry.name) && !includeHidden) continue;
+            if (MatchesDosWildcard(pattern, entry.name)) listing.entries.push_back(ToDirectoryEntry(entry.name, entry.status));
+        }
+        return dos_code::Success;
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+int Dos::FreeBytes(std::string_view drive, std::uint64_t& bytes) {
+    const char letter = DriveOfText(*state_, drive);
+    try {
+        const fs::path root = ReadyRoot(*state_, letter);
+        struct statvfs volume {};
+        if (::statvfs(root.c_str(), &volume) != 0) return dos_code::AccessDenied;
+        bytes = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
+        return dos_code::Success;
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+int Dos::MakeDirectory(std::string_view path) {
+    try {
+        const Target target = ResolveTarget(*state_, WithoutTrailingSeparator(path));
+        if (target.name.empty()) return path.empty() ? dos_code::PathNotFound : dos_code::AccessDenied;
+        if (HasDosWildcard(target.name)) return dos_code::PathNotFound;
+        if (FindTargetEntry(target)) return dos_code::AccessDenied;
+        if (::mkdir((target.directory.host / target.name).c_str(), 0777) != 0) return RemoveErrorCode(errno);
+        return dos_code::Success;
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+int Dos::RemoveDirectory(std::string_view path) {
+    try {
+        const Target target = ResolveTarget(*state_, WithoutTrailingSeparator(path));
+        if (target.name.empty()) {
+            // "." or the root: the root cannot go, a current directory may not.
+            if (target.directory.names.empty()) return dos_code::AccessDenied;
+            return HoldsCurrentDirectory(*state_, target.directory) ? dos_code::CurrentDirectory
+                                                                     : dos_code::AccessDenied;
+        }
+        const auto entry = FindTargetEntry(target);
+        if (!entry || entry->kind != EntryKind::Directory) return dos_code::PathNotFound;
+        if (HoldsCurrentDirectory(*state_, Enter(target.directory, *entry))) return dos_code::CurrentDirectory;
+        if (::rmdir(entry->path.c_str()) != 0) return RemoveErrorCode(errno);
+        return dos_code::Success;
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+int Dos::Rename(std::string_view from, std::string_view to) {
+    try {
+        from = WithoutTrailingSeparator(from);
+        to = WithoutTrailingSeparator(to);
+        if (DriveNamed(*state_, from) != DriveNamed(*state_, to)) return dos_code::NotSameDevice;
+        const Target source = ResolveTarget(*state_, from);
+        const auto entry = FindTargetEntry(source);
+        if (!entry) return dos_code::FileNotFound;
+        const Target destination = ResolveTarget(*state_, to);
+        if (destination.name.empty() || HasDosWildcard(destination.name)) return dos_code::PathNotFound;
+        if (entry->kind == EntryKind::Directory) {
+            if (HoldsCurrentDirectory(*state_, Enter(source.directory, *entry))) return dos_code::CurrentDirectory;
+            if (LiesWithin(destination.directory.host, entry->target)) return dos_code::AccessDenied;
+        }
+        const fs::path newPath = destination.directory.host / destination.name;
+        if (const auto existing = FindTargetEntry(destination)) {
+            // Only the file itself may stand under the new name: a change of case.
+            if (existing->path != entry->path) return dos_code::AccessDenied;
+            if (newPath == entry->path) return dos_code::Success;
+        }
+        return RenameWithoutReplacing(entry->path, newPath);
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
+}  // namespace kestrun

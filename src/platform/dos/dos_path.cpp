@@ -1,0 +1,65 @@
+#include "platform/dos/dos_path.h"
+
+namespace kestrun::dos_detail {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsUnholdable(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F || c == '"' || c == '<' || c == '>' || c == '|' || c == ':';
+}
+
+}  // namespace
+
+DosPath ParseDosPath(std::string_view text) {
+    DosPath path;
+    if (text.size() >= 2 && text[1] == ':') {
+        if (IsLetter(text[0])) path.drive = Upper(text[0]);
+        else path.holdable = false;
+        text.remove_prefix(2);
+    }
+    path.fromRoot = !text.empty() && IsSeparator(text.front());
+    path.endsWithSeparator = !text.empty() && IsSeparator(text.back());
+    std::string name;
+    for (const char c : text) {
+        if (IsSeparator(c)) {
+            if (!name.empty()) path.names.push_back(std::move(name));
+            name.clear();
+            continue;
+        }
+        if (IsUnholdable(c)) path.holdable = false;
+        name += c;
+    }
+    if (!name.empty()) path.names.push_back(std::move(name));
+    return path;
+}
+
+bool IsDosNameable(std::string_view hostName) {
+    if (hostName.empty()) return false;
+    for (const char c : hostName)
+        if (IsUnholdable(c) || IsSeparator(c)) return false;
+    return true;
+}
+
+bool IsHiddenName(std::string_view hostName) { return !hostName.empty() && hostName.front() == '.'; }
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = Upper(c);
+    return folded;
+}
+
+std::string DriveLetterText(char drive) { return std::string(1, drive) + ":\\"; }
+
+}  // namespace kestrun::dos_detail

@@ -1,0 +1,106 @@
+#include "platform/dos/host_directory.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "platform/dos/dos_path.h"
+#include "platform/dos/resolve_failure.h"
+
+namespace kestrun::dos_detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<EntryKind> KindOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return EntryKind::File;
+    if (S_ISDIR(status.st_mode)) return EntryKind::Directory;
+    return std::nullopt;  // devices, pipes and sockets are no DOS files
+}
+
+// A link counts only while it leads inside the drive; a dangling one is not there.
+std::optional<HostEntry> Classify(const fs::path& directory, const std::string& name, const fs::path& root) {
+    HostEntry entry;
+    entry.name = name;
+    entry.path = directory / name;
+    struct stat own {};
+    if (::lstat(entry.path.c_str(), &own) != 0) {
+        if (errno == EACCES) throw ResolveFailure{Failure::Denied};
+        return std::nullopt;
+    }
+    entry.target = entry.path;
+    entry.status = own;
+    if (S_ISLNK(own.st_mode)) {
+        std::error_code error;
+        entry.target = fs::canonical(entry.path, error);
+        if (error || !LiesWithin(entry.target, root)) return std::nullopt;
+        if (::stat(entry.target.c_str(), &entry.status) != 0) return std::nullopt;
+    }
+    const auto kind = KindOf(entry.status);
+    if (!kind) return std::nullopt;
+    entry.kind = *kind;
+    return entry;
+}
+
+std::vector<std::string> NamesIn(const fs::path& directory) {
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
+    if (!stream) {
+        if (errno == EACCES) throw ResolveFailure{Failure::Denied};
+        throw ResolveFailure{Failure::NotFound};
+    }
+    std::vector<std::string> names;
+    while (const dirent* item = ::readdir(stream.get())) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == ".." || !IsDosNameable(name)) continue;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+bool ByName(const HostEntry& a, const HostEntry& b) {
+    const std::string foldedA = FoldedName(a.name), foldedB = FoldedName(b.name);
+    return foldedA != foldedB ? foldedA < foldedB : a.name < b.name;
+}
+
+}  // namespace
+
+bool LiesWithin(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;  // the empty last element of "/a/b/"
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
+
+std::optional<HostEntry> FindHostEntry(const fs::path& directory, std::string_view name, const fs::path& root) {
+    if (!IsDosNameable(name)) return std::nullopt;
+    if (auto exact = Classify(directory, std::string(name), root)) return exact;
+    // Without the exact spelling, the first name in byte order that differs only in case.
+    std::vector<std::string> candidates;
+    for (auto& hostName : NamesIn(directory))
+        if (SameNameIgnoringCase(hostName, name)) candidates.push_back(std::move(hostName));
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& candidate : candidates)
+        if (auto entry = Classify(directory, candidate, root)) return entry;
+    return std::nullopt;
+}
+
+std::vector<HostEntry> ListHostEntries(const fs::path& directory, const fs::path& root) {
+    std::vector<HostEntry> entries;
+    for (const auto& name : NamesIn(directory)) {
+        try {
+            if (auto entry = Classify(directory, name, root)) entries.push_back(std::move(*entry));
+        } catch (const ResolveFailure&) {
+            // One entry the host will not show does not spoil the listing.
+        }
+    }
+    std::sort(entries.begin(), entries.end(), ByName);
+    return entries;
+}
+
+}  // namespace kestrun::dos_detail
