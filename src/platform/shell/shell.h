@@ -3,12 +3,14 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrun {
 
 class Console;
 class Dos;
+class Output;
 
 // What a program run by the interpreter gets: its arguments (the command
 // tail split at blanks), and its standard output, which is the console's
@@ -37,11 +39,38 @@ public:
     // Makes a program known by name; a file of that name found by the
     // program search (LHA.EXE in the current directory, say) runs it.
     void AddProgram(const std::string& name, Program program);
+    // The same, and the program also answers at `home` (a DOS directory such
+    // as "C:\DOS") whether or not a file of its name lies there.
+    void AddProgram(const std::string& name, Program program, const std::string& home);
+
+    // The DOS environment. There is one for the whole machine, so that a SET
+    // outlasts the command that made it, as drive and directory changes do.
+    std::string Variable(std::string_view name) const;
+    void SetVariable(std::string_view name, std::string_view value);  // an empty value removes it
+    const std::vector<std::pair<std::string, std::string>>& variables() const { return variables_; }
+
+    bool echo() const { return echo_; }
+    void SetEcho(bool on) { echo_ = on; }
 
 private:
+    struct KnownProgram {
+        Program run;
+        std::string home;  // upper case, "" for none
+    };
+
+    bool InterpreterCanStart();
+    void RunInteractive();
+    // Runs one line; returns true when it was EXIT.
+    bool Execute(std::string_view line);
+    void RunWord(std::string_view line, Output& out);
+    bool RunProgram(const std::string& name, const std::string& tail, Output& out);
+    void Say(std::string_view message);
+
     Console& console_;
     Dos& dos_;
-    std::map<std::string, Program> programs_;
+    std::map<std::string, KnownProgram> programs_;
+    std::vector<std::pair<std::string, std::string>> variables_;
+    bool echo_ = true;
 };
 
 }  // namespace kestrun

@@ -1,0 +1,87 @@
+// Drive change, CD, MD and RD. Drive and directory changes live in Dos, so
+// they outlast the command that made them.
+#include <optional>
+
+#include "common/dos_error.h"
+#include "platform/dos/dos.h"
+#include "platform/shell/command_line.h"
+#include "platform/shell/dos_listing.h"
+#include "platform/shell/internal_commands.h"
+
+namespace kestrun {
+namespace {
+
+bool IsNotReady(int number) { return number == 21 || number == 71 || number == 72; }
+bool IsMissingDrive(int number) { return number == 15 || number == 68; }
+
+// The one path a command takes; says what is wrong when there is none or more.
+std::optional<std::string> OnePath(CommandContext& context, bool required) {
+    const std::vector<std::string> words = SplitQuotedArguments(context.tail);
+    if (words.size() > 1) {
+        context.Say("Too many parameters - " + words[1]);
+        return std::nullopt;
+    }
+    if (words.empty()) {
+        if (required) context.Say("Required parameter missing");
+        return required ? std::nullopt : std::optional<std::string>(std::string());
+    }
+    return words.front();
+}
+
+}  // namespace
+
+void ChangeDriveCommand(CommandContext& context) {
+    const std::string drive = Trim(context.tail).substr(0, 1);
+    context.driveInUse = ToUpper(drive)[0];
+    try {
+        context.dos.MakeDriveCurrent(drive);
+    } catch (const DosError& error) {
+        if (IsNotReady(error.number)) throw;
+        context.Say("Invalid drive specification");
+    }
+}
+
+void ChdirCommand(CommandContext& context) {
+    const std::optional<std::string> path = OnePath(context, false);
+    if (!path) return;
+    try {
+        if (path->empty() || IsDriveChange(*path)) {
+            context.driveInUse = path->empty() ? context.dos.currentDrive() : ToUpper(*path)[0];
+            context.Line(context.dos.CurrentDirectory(path->substr(0, 1)));
+            return;
+        }
+        context.NoteDrive(*path);
+        context.dos.ChangeDirectory(*path);
+    } catch (const DosError& error) {
+        if (IsNotReady(error.number)) throw;
+        context.Say(IsMissingDrive(error.number) ? "Invalid drive specification" : "Invalid directory");
+    }
+}
+
+void MkdirCommand(CommandContext& context) {
+    const std::optional<std::string> path = OnePath(context, true);
+    if (!path) return;
+    context.NoteDrive(*path);
+    const int code = RaiseIfNotReady(context.dos.MakeDirectory(*path));
+    if (code == dos_code::InvalidDrive) {
+        context.Say("Invalid drive specification");
+    } else if (code != 0) {
+        context.Say("Unable to create directory");
+    }
+}
+
+void RmdirCommand(CommandContext& context) {
+    const std::optional<std::string> path = OnePath(context, true);
+    if (!path) return;
+    context.NoteDrive(*path);
+    const int code = RaiseIfNotReady(context.dos.RemoveDirectory(*path));
+    if (code == dos_code::InvalidDrive) {
+        context.Say("Invalid drive specification");
+    } else if (code == dos_code::CurrentDirectory) {
+        context.Say("Attempt to remove current directory - " + *path);
+    } else if (code != 0) {
+        context.Say("Invalid path, not directory,\r\nor directory not empty");
+    }
+}
+
+}  // namespace kestrun

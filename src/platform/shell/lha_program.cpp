@@ -1,0 +1,67 @@
+// The archiver as a program of the virtual DOS: DOS paths resolved through
+// the drive map, its report written to the program's standard output.
+#include "common/dos_error.h"
+#include "lha/environment.h"
+#include "platform/dos/dos.h"
+#include "platform/shell/builtin_programs.h"
+#include "platform/shell/internal_commands.h"
+
+namespace kestrun {
+namespace {
+
+class VirtualDosEnvironment final : public lha::Environment {
+public:
+    explicit VirtualDosEnvironment(ProgramContext& context) : context_(context) {}
+
+    bool slashStartsSwitch() const override { return true; }
+    bool caseInsensitiveNames() const override { return true; }
+
+    bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) override {
+        try {
+            hostPath = context_.dos.ToHost(argument);
+        } catch (const DosError& failure) {
+            const bool notReady = failure.number == 21 || failure.number == 71;
+            error = (notReady ? std::string("Drive not ready") : MessageForDosError(failure.number)) + " - " +
+                    std::string(argument);
+            return false;
+        }
+        const bool endsInSeparator = !argument.empty() && (argument.back() == '\\' || argument.back() == '/');
+        const bool namesDriveOnly = argument.size() == 2 && argument[1] == ':';
+        if ((endsInSeparator || namesDriveOnly) && !hostPath.empty() && !hostPath.filename().empty()) {
+            hostPath += "/";
+        }
+        return true;
+    }
+
+    std::filesystem::path currentDirectory() override {
+        return context_.dos.ToHost(context_.dos.CurrentDirectory());
+    }
+
+    void out(std::string_view text) override { Write(text); }
+    void err(std::string_view text) override { Write(text); }
+
+private:
+    // The report's "\n" becomes DOS's CR LF; a CR LF given already stays one.
+    void Write(std::string_view text) {
+        std::string dosText;
+        dosText.reserve(text.size() + 16);
+        for (const char c : text) {
+            if (c == '\n' && !lastWasCarriageReturn_) dosText += '\r';
+            dosText += c;
+            lastWasCarriageReturn_ = c == '\r';
+        }
+        context_.out(dosText);
+    }
+
+    ProgramContext& context_;
+    bool lastWasCarriageReturn_ = false;
+};
+
+}  // namespace
+
+int RunLhaProgram(ProgramContext& context) {
+    VirtualDosEnvironment environment(context);
+    return lha::Run(environment, context.arguments);
+}
+
+}  // namespace kestrun

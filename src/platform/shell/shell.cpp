@@ -1,0 +1,180 @@
+#include "platform/shell/shell.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "common/dos_error.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/shell/builtin_programs.h"
+#include "platform/shell/command_line.h"
+#include "platform/shell/command_log.h"
+#include "platform/shell/internal_commands.h"
+#include "platform/shell/output.h"
+#include "platform/shell/program_search.h"
+
+namespace kestrun {
+namespace {
+
+// COMMAND.COM keeps the command tail "/C line" in 127 bytes.
+constexpr std::size_t kLongestCommand = 124;
+constexpr const char* kBuiltInInterpreter = "C:\\COMMAND.COM";
+
+std::string FileName(std::string_view dosPath) {
+    const std::size_t slash = dosPath.find_last_of("\\/:");
+    return ToUpper(slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1));
+}
+
+}  // namespace
+
+Shell::Shell(Console& console, Dos& dos) : console_(console), dos_(dos) {
+    SetVariable("COMSPEC", kBuiltInInterpreter);
+    AddProgram("lha", RunLhaProgram);
+    AddProgram("mem", RunMemProgram, "C:\\DOS");
+}
+
+void Shell::AddProgram(const std::string& name, Program program) { AddProgram(name, std::move(program), ""); }
+
+void Shell::AddProgram(const std::string& name, Program program, const std::string& home) {
+    programs_[ToUpper(name)] = KnownProgram{std::move(program), ToUpper(home)};
+}
+
+std::string Shell::Variable(std::string_view name) const {
+    const std::string upper = ToUpper(name);
+    for (const auto& [key, value] : variables_) {
+        if (key == upper) return value;
+    }
+    return "";
+}
+
+void Shell::SetVariable(std::string_view name, std::string_view value) {
+    const std::string upper = ToUpper(name);
+    std::erase_if(variables_, [&upper](const auto& variable) { return variable.first == upper; });
+    if (!value.empty()) variables_.emplace_back(upper, std::string(value));
+}
+
+void Shell::RunCommand(std::string_view command) {
+    if (command.size() > kLongestCommand || !InterpreterCanStart()) throw DosError{5};
+    LogCommand(command);
+    if (command.empty()) {
+        RunInteractive();
+    } else {
+        Execute(command);
+    }
+}
+
+// The interpreter COMSPEC names: the built-in one at C:\COMMAND.COM, or a
+// COMMAND.COM file elsewhere, which stands for it. Any other program cannot
+// be an interpreter here, and one that is not there cannot start.
+bool Shell::InterpreterCanStart() {
+    std::string comspec = Variable("COMSPEC");
+    if (comspec.empty()) comspec = "\\COMMAND.COM";
+    if (FileName(comspec) != "COMMAND.COM") return false;
+    const std::string directory = comspec.substr(0, comspec.size() - 11);
+    const std::string full = FullDirectory(dos_, directory.empty() ? "." : directory);
+    if (full + (full.size() > 3 ? "\\" : "") + "COMMAND.COM" == kBuiltInInterpreter) return true;
+    try {
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(dos_.ToHost(comspec), ignored);
+    } catch (const DosError&) {
+        return false;
+    }
+}
+
+void Shell::RunInteractive() {
+    ScreenOutput screen(console_);
+    screen.Write("\r\nKESTRUN DOS Version 6.22\r\n");
+    bool blankLineFirst = true;
+    for (;;) {
+        if (echo_) {
+            std::string prompt;
+            try {
+                prompt = dos_.CurrentDirectory() + ">";
+            } catch (const DosError&) {
+                prompt = "Current drive is no longer valid>";
+            }
+            screen.Write((blankLineFirst ? "\r\n" : "") + prompt);
+        }
+        const std::string line = console_.WholeLineInput();
+        LogCommand(line);
+        if (Execute(line)) return;
+        blankLineFirst = !Trim(line).empty();
+    }
+}
+
+bool Shell::Execute(std::string_view line) {
+    const RedirectedLine parts = SplitRedirections(line);
+    if (!parts.error.empty()) {
+        Say(parts.error);
+        return false;
+    }
+    if (parts.pipe) {
+        Say("Pipes are not available on this machine");
+        return false;
+    }
+    const CommandWord word = SplitCommandWord(parts.command, IsInternalCommand);
+    if (word.name.empty()) return false;
+    if (ToUpper(word.name) == "EXIT") return true;
+    if (parts.input && !parts.input->empty()) {
+        Say("Input redirection is not available on this machine");
+        return false;
+    }
+    std::unique_ptr<Output> out;
+    if (parts.output) {
+        std::string error;
+        out = OpenRedirection(console_, dos_, parts.output->target, parts.output->append, error);
+        if (!out) {
+            Say(error);
+            return false;
+        }
+    } else {
+        out = std::make_unique<ScreenOutput>(console_);
+    }
+    RunWord(parts.command, *out);
+    return false;
+}
+
+void Shell::RunWord(std::string_view line, Output& out) {
+    if (IsDriveChange(line)) {
+        CommandContext context{*this, console_, dos_, Trim(line), out};
+        RunInternal(ChangeDriveCommand, context);
+        return;
+    }
+    const CommandWord word = SplitCommandWord(line, IsInternalCommand);
+    if (const InternalCommand command = FindInternalCommand(ToUpper(word.name))) {
+        CommandContext context{*this, console_, dos_, word.tail, out};
+        RunInternal(command, context);
+        return;
+    }
+    if (!RunProgram(word.name, word.tail, out)) Say("Bad command or file name");
+}
+
+bool Shell::RunProgram(const std::string& name, const std::string& tail, Output& out) {
+    const KnownPrograms known{
+        [this](const std::string& upper) { return programs_.count(upper) > 0; },
+        [this](const std::string& upper, const std::string& directory) {
+            const auto program = programs_.find(upper);
+            return program != programs_.end() && !program->second.home.empty() && program->second.home == directory;
+        }};
+    const FoundProgram found = SearchProgram(dos_, name, Variable("PATH"), known);
+    if (!found.unrunnable.empty()) {
+        Say("Cannot execute " + found.unrunnable);
+        return true;
+    }
+    if (found.known.empty()) return false;
+    ProgramContext context{console_, dos_, tail, SplitArguments(tail), [&out](std::string_view text) { out.Write(text); }};
+    try {
+        programs_.at(found.known).run(context);
+    } catch (const DosError& error) {
+        Say(MessageForDosError(error.number));
+    }
+    return true;
+}
+
+void Shell::Say(std::string_view message) {
+    ScreenOutput screen(console_);
+    screen.Write(message);
+    screen.Write("\r\n");
+}
+
+}  // namespace kestrun
