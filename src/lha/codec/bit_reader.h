@@ -1,0 +1,63 @@
+#pragma once
+// MSB-first bit input over a member's packed bytes, with a 64-bit buffer.
+// Past the packed size it supplies zero bits, as readers that look ahead
+// must; Overrun() tells whether any of those were actually consumed.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "lha/codec/codec.h"
+
+namespace lha {
+
+class BitReader {
+public:
+    BitReader(ByteSource& in, std::uint64_t packedSize);
+
+    // Afterwards at least 56 bits are buffered.
+    void Refill() {
+        if (end_ - next_ >= 8) {
+            bits_ |= LoadBigEndian64(next_) >> count_;
+            next_ += (63 - count_) >> 3;
+            count_ |= 56;
+        } else {
+            RefillSlowly();
+        }
+    }
+    // n is 1..32 and no more than the bits buffered.
+    std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(bits_ >> (64 - n)); }
+    std::uint64_t Window() const { return bits_; }
+    void Skip(int n) {
+        bits_ <<= n;
+        count_ -= n;
+    }
+    // n is 0..32; refills as needed.
+    std::uint32_t Read(int n) {
+        if (n == 0) return 0;
+        if (count_ < n) Refill();
+        std::uint32_t value = Peek(n);
+        Skip(n);
+        return value;
+    }
+    bool Overrun() const { return padBits_ > static_cast<std::uint64_t>(count_); }
+
+private:
+    static std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+        return v;
+    }
+    void RefillSlowly();
+    bool FetchBlock();
+
+    ByteSource& in_;
+    std::uint64_t unread_;  // packed bytes not yet fetched from the source
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    const std::uint8_t* next_;
+    const std::uint8_t* end_;
+    std::uint64_t bits_ = 0;
+    int count_ = 0;
+    std::uint64_t padBits_ = 0;
+};
+
+}  // namespace lha

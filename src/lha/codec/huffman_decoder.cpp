@@ -1,0 +1,55 @@
+#include "lha/codec/huffman_decoder.h"
+
+#include <array>
+
+namespace lha {
+
+bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
+    std::array<int, kMaxLength + 1> perLength{};
+    int used = 0;
+    int longest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (lengths[i] > kMaxLength) return false;
+        if (lengths[i] == 0) continue;
+        ++perLength[lengths[i]];
+        ++used;
+        if (lengths[i] > longest) longest = lengths[i];
+    }
+    std::uint32_t kraft = 0;
+    for (int len = 1; len <= kMaxLength; ++len) kraft += static_cast<std::uint32_t>(perLength[len]) << (kMaxLength - len);
+    if (kraft > (1u << kMaxLength)) return false;
+    if (used >= 2 && kraft != (1u << kMaxLength)) return false;
+
+    const int root = rootBits_;
+    const int subBits = longest > root ? longest - root : 0;
+    table_.assign(std::size_t{1} << root, Entry{});
+    if (used == 0) return true;
+
+    std::array<std::uint32_t, kMaxLength + 2> nextCode{};
+    for (int len = 1; len <= kMaxLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
+    for (int sym = 0; sym < count; ++sym) {
+        const int len = lengths[sym];
+        if (len == 0) continue;
+        const std::uint32_t code = nextCode[len]++;
+        if (len <= root) {
+            const std::uint32_t first = code << (root - len);
+            for (std::uint32_t i = 0; i < (1u << (root - len)); ++i)
+                table_[first + i] = Entry{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len), 0};
+            continue;
+        }
+        const std::uint32_t prefix = code >> (len - root);
+        if (table_[prefix].subBits == 0) {
+            table_[prefix] = Entry{static_cast<std::uint16_t>(table_.size()), 0, static_cast<std::uint8_t>(subBits)};
+            table_.resize(table_.size() + (std::size_t{1} << subBits));
+        }
+        const std::uint32_t tail = code & ((1u << (len - root)) - 1);
+        const std::uint32_t first = table_[prefix].value + (tail << (longest - len));
+        for (std::uint32_t i = 0; i < (1u << (longest - len)); ++i)
+            table_[first + i] = Entry{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len), 0};
+    }
+    return true;
+}
+
+void HuffmanDecoder::BuildSingle(std::uint16_t symbol) { table_.assign(std::size_t{1} << rootBits_, Entry{symbol, 0, 0}); }
+
+}  // namespace lha

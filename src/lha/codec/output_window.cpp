@@ -1,0 +1,43 @@
+#include "lha/codec/output_window.h"
+
+#include <algorithm>
+
+namespace lha {
+namespace {
+constexpr std::size_t kBlock = 1 << 17;
+constexpr std::size_t kSlack = 16;
+}  // namespace
+
+OutputWindow::OutputWindow(ByteSink& out, std::size_t window, std::uint64_t total, std::uint8_t fill)
+    : out_(out), window_(window), total_(total), buffer_(new std::uint8_t[window + kBlock + kSlack]) {
+    std::memset(buffer_.get(), fill, window);
+    pos_ = start();
+    stop_ = pos_;
+    Advance();
+}
+
+void OutputWindow::Deliver() {
+    const std::size_t size = pos_ - start();
+    if (size == 0) return;
+    out_.Write(start(), size);
+    delivered_ += size;
+    std::memmove(buffer_.get(), pos_ - window_, window_);
+    pos_ = start();
+}
+
+bool OutputWindow::Advance() {
+    const std::uint64_t left = total_ - Produced();
+    if (left == 0) {
+        Deliver();
+        stop_ = pos_;
+        return true;
+    }
+    // Keep a whole match's room before the buffer's end unless the output ends sooner.
+    if (pos_ + kMaxMatch > start() + kBlock) Deliver();
+    const std::size_t room = start() + kBlock - kMaxMatch - pos_;
+    lastBlock_ = left <= room;
+    stop_ = pos_ + static_cast<std::size_t>(lastBlock_ ? left : room);
+    return false;
+}
+
+}  // namespace lha

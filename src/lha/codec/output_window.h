@@ -1,0 +1,68 @@
+#pragma once
+// The decoders' history and output: a flat buffer holding the last `window`
+// bytes before the part not yet delivered, so that a match is copied without
+// wrapping. Output goes to the sink in large blocks; memory is the window
+// plus one block, whatever the member size.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "lha/codec/codec.h"
+
+namespace lha {
+
+class OutputWindow {
+public:
+    static constexpr std::size_t kMaxMatch = 256;
+
+    // The history before the first byte reads as `fill`.
+    OutputWindow(ByteSink& out, std::size_t window, std::uint64_t total, std::uint8_t fill = 0x20);
+    OutputWindow(const OutputWindow&) = delete;
+    OutputWindow& operator=(const OutputWindow&) = delete;
+
+    // Sets the history byte `distance` (1..window) back from the first output byte.
+    void SetHistory(std::size_t distance, std::uint8_t value) { start()[-static_cast<std::ptrdiff_t>(distance)] = value; }
+
+    // True when every byte has been produced and delivered. Otherwise makes
+    // room for at least one more match of up to kMaxMatch bytes.
+    bool Finished() {
+        if (pos_ < stop_) return false;
+        return Advance();
+    }
+    void Literal(std::uint8_t value) { *pos_++ = value; }
+    // Copies `length` (1..kMaxMatch) bytes from `distance` (1..window) back;
+    // at the end of the output the copy is cut short.
+    void Match(std::size_t distance, std::size_t length) {
+        if (lastBlock_ && length > static_cast<std::size_t>(stop_ - pos_)) length = stop_ - pos_;
+        std::uint8_t* to = pos_;
+        const std::uint8_t* from = to - distance;
+        pos_ += length;
+        if (distance >= 8) {
+            // Eight bytes at a time, overrunning into the slack at the buffer's end.
+            do {
+                std::memcpy(to, from, 8);
+                to += 8;
+                from += 8;
+            } while (to < pos_);
+        } else {
+            while (to < pos_) *to++ = *from++;
+        }
+    }
+    std::uint64_t Produced() const { return delivered_ + (pos_ - start()); }
+
+private:
+    std::uint8_t* start() const { return buffer_.get() + window_; }
+    bool Advance();
+    void Deliver();
+
+    ByteSink& out_;
+    std::size_t window_;
+    std::uint64_t total_;
+    std::uint64_t delivered_ = 0;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint8_t* pos_;
+    std::uint8_t* stop_;  // where the next block boundary or the end of the output lies
+    bool lastBlock_ = false;
+};
+
+}  // namespace lha

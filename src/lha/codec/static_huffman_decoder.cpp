@@ -1,0 +1,141 @@
+// -lh4- .. -lh7-: blocks of SIZE symbols, each with its own T, C and P tables.
+#include <array>
+
+#include "lha/codec/bit_reader.h"
+#include "lha/codec/decoders.h"
+#include "lha/codec/huffman_decoder.h"
+#include "lha/codec/output_window.h"
+#include "lha/codec/static_huffman_format.h"
+
+namespace lha {
+namespace {
+
+using namespace static_huffman;
+
+class BlockDecoder {
+public:
+    BlockDecoder(int dictionaryBits, ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
+        : params_(ParamsFor(dictionaryBits)),
+          in_(in, packedSize),
+          out_(out, std::size_t{1} << dictionaryBits, originalSize) {}
+
+    DecodeStatus Run() {
+        std::uint32_t left = 0;  // symbols left in the current block
+        while (!out_.Finished()) {
+            in_.Refill();
+            if (left == 0) {
+                if (in_.Overrun()) return DecodeStatus::Truncated;
+                left = in_.Read(16);
+                if (left == 0) return Failure();
+                if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
+                in_.Refill();
+            }
+            --left;
+            const std::uint16_t c = codes_.Decode(in_);
+            if (c < 256) {
+                out_.Literal(static_cast<std::uint8_t>(c));
+                continue;
+            }
+            if (c >= kNC) return Failure();
+            const std::uint16_t p = positions_.Decode(in_);
+            if (p >= params_.np) return Failure();
+            std::uint32_t distance = p <= 1 ? p : (1u << (p - 1)) + in_.Read(p - 1);
+            ++distance;
+            if (distance > params_.window) return Failure();
+            out_.Match(distance, c - 253);
+        }
+        return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Ok;
+    }
+
+private:
+    // A bad code is the common sign of a cut-short member read past its end.
+    DecodeStatus Failure() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Corrupt; }
+
+    // A length of the T and P tables: three bits, and beyond 6 a run of ones.
+    bool ReadLength(std::uint8_t& length) {
+        int len = static_cast<int>(in_.Read(3));
+        if (len == 7) {
+            while (in_.Read(1) == 1) {
+                if (++len > HuffmanDecoder::kMaxLength) return false;
+            }
+        }
+        length = static_cast<std::uint8_t>(len);
+        return true;
+    }
+
+    // The T table and the P table share one layout; only T has the SKIP field.
+    DecodeStatus ReadLengthTable(HuffmanDecoder& decoder, int countBits, int maxCount, bool hasSkip) {
+        in_.Refill();
+        const int count = static_cast<int>(in_.Read(countBits));
+        if (count == 0) {
+            // An out-of-range symbol fails only when a block actually uses it.
+            decoder.BuildSingle(static_cast<std::uint16_t>(in_.Read(countBits)));
+            return DecodeStatus::Ok;
+        }
+        if (count > maxCount) return Failure();
+        std::array<std::uint8_t, 32> lengths{};
+        for (int i = 0; i < count;) {
+            in_.Refill();
+            if (!ReadLength(lengths[i++])) return Failure();
+            if (hasSkip && i == 3) {
+                i += static_cast<int>(in_.Read(2));
+                if (i > count) return Failure();
+            }
+        }
+        return decoder.Build(lengths.data(), count) ? DecodeStatus::Ok : Failure();
+    }
+
+    DecodeStatus ReadCodeTable() {
+        in_.Refill();
+        const int count = static_cast<int>(in_.Read(kCCountBits));
+        if (count == 0) {
+            codes_.BuildSingle(static_cast<std::uint16_t>(in_.Read(kCCountBits)));
+            return DecodeStatus::Ok;
+        }
+        if (count > kNC) return Failure();
+        std::array<std::uint8_t, kNC> lengths{};
+        for (int i = 0; i < count;) {
+            in_.Refill();
+            const std::uint16_t t = lengthCodes_.Decode(in_);
+            int zeros = 0;
+            if (t == 0) {
+                zeros = 1;
+            } else if (t == 1) {
+                zeros = 3 + static_cast<int>(in_.Read(4));
+            } else if (t == 2) {
+                zeros = 20 + static_cast<int>(in_.Read(9));
+            } else if (t < kNT) {
+                lengths[i++] = static_cast<std::uint8_t>(t - 2);
+                continue;
+            } else {
+                return Failure();
+            }
+            if (i + zeros > count) return Failure();
+            i += zeros;  // the lengths are zero already
+        }
+        return codes_.Build(lengths.data(), count) ? DecodeStatus::Ok : Failure();
+    }
+
+    DecodeStatus ReadTables() {
+        if (DecodeStatus s = ReadLengthTable(lengthCodes_, kTCountBits, kNT, true); s != DecodeStatus::Ok) return s;
+        if (DecodeStatus s = ReadCodeTable(); s != DecodeStatus::Ok) return s;
+        return ReadLengthTable(positions_, params_.pBits, params_.np, false);
+    }
+
+    Params params_;
+    BitReader in_;
+    OutputWindow out_;
+    HuffmanDecoder lengthCodes_{8};
+    HuffmanDecoder codes_{12};
+    HuffmanDecoder positions_{8};
+};
+
+}  // namespace
+
+DecodeStatus DecodeStaticHuffman(int dictionaryBits, ByteSource& in, std::uint64_t packedSize,
+                                 std::uint64_t originalSize, ByteSink& out) {
+    BlockDecoder decoder(dictionaryBits, in, packedSize, originalSize, out);
+    return decoder.Run();
+}
+
+}  // namespace lha
