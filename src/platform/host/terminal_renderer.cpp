@@ -1,0 +1,125 @@
+#include "platform/host/terminal_renderer.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace kestrun {
+namespace {
+
+void AppendUtf8(char32_t ch, std::string& out) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | ch >> 6);
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | ch >> 12);
+        out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+// The message's words set in lines no wider than the terminal.
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (static_cast<int>(word.size()) > width) word.resize(static_cast<std::size_t>(width));
+        std::string& line = lines.back();
+        if (line.empty()) line = word;
+        else if (static_cast<int>(line.size() + 1 + word.size()) <= width) line += " " + word;
+        else lines.push_back(word);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(ColourDepth depth, int rows, int columns) : sgr_(MakeSgrColours(depth)) {
+    Resize(rows, columns);
+}
+
+void TerminalRenderer::Resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    top_ = fits() ? (rows - Screen::Rows) / 2 : 0;
+    left_ = fits() ? (columns - Screen::Columns) / 2 : 0;
+    Invalidate();
+}
+
+void TerminalRenderer::Invalidate() {
+    painted_ = false;
+    fg_ = bg_ = row_ = column_ = cursorShown_ = -1;
+}
+
+std::string TerminalRenderer::Render(const Screen& screen) {
+    std::string out;
+    if (!fits()) {
+        if (!painted_) RenderTooSmall(out);
+        painted_ = true;
+        return out;
+    }
+    if (!painted_) out += "\x1b[0m\x1b[2J";
+    RenderCells(screen, out);
+    RenderCursor(screen, out);
+    painted_ = true;
+    return out;
+}
+
+void TerminalRenderer::RenderCells(const Screen& screen, std::string& out) {
+    for (int row = 1; row <= Screen::Rows; ++row)
+        for (int column = 1; column <= Screen::Columns; ++column) {
+            TerminalCell& sent = sent_[(row - 1) * Screen::Columns + (column - 1)];
+            const TerminalCell cell = PictureOfCell(screen, row, column);
+            if (painted_ && cell == sent) continue;
+            MoveTo(row, column, out);
+            SetColours(cell.fg, cell.bg, out);
+            AppendUtf8(cell.ch, out);
+            // At the right margin the terminal waits to wrap; where it stands is unclear.
+            column_ = column < Screen::Columns ? column + 1 : -1;
+            sent = cell;
+        }
+}
+
+// The text screen shows its cursor; the graphics screen has none.
+void TerminalRenderer::RenderCursor(const Screen& screen, std::string& out) {
+    const bool show = screen.mode() == Screen::Mode::Text;
+    if (show) MoveTo(screen.cursorRow(), screen.cursorColumn(), out);
+    if (cursorShown_ != static_cast<int>(show)) out += show ? "\x1b[?25h" : "\x1b[?25l";
+    cursorShown_ = show;
+}
+
+void TerminalRenderer::RenderTooSmall(std::string& out) {
+    out += "\x1b[0m\x1b[2J";
+    const std::string text = "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has " +
+                             std::to_string(columns_) + " columns and " + std::to_string(rows_) +
+                             " lines. Please make it larger.";
+    const std::vector<std::string> lines = WrapWords(text, columns_);
+    const int first = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
+    for (int i = 0; i < static_cast<int>(lines.size()) && first + i < rows_; ++i) {
+        const int column = (columns_ - static_cast<int>(lines[i].size())) / 2;
+        out += "\x1b[" + std::to_string(first + i + 1) + ";" + std::to_string(column + 1) + "H" + lines[i];
+    }
+    fg_ = bg_ = row_ = column_ = -1;
+}
+
+void TerminalRenderer::MoveTo(int row, int column, std::string& out) {
+    if (row == row_ && column == column_) return;
+    out += "\x1b[" + std::to_string(top_ + row) + ";" + std::to_string(left_ + column) + "H";
+    row_ = row;
+    column_ = column;
+}
+
+void TerminalRenderer::SetColours(std::uint8_t fg, std::uint8_t bg, std::string& out) {
+    if (fg == fg_ && bg == bg_) return;
+    out += "\x1b[";
+    if (fg != fg_) out += sgr_.foreground[fg];
+    if (fg != fg_ && bg != bg_) out += ';';
+    if (bg != bg_) out += sgr_.background[bg];
+    out += 'm';
+    fg_ = fg;
+    bg_ = bg;
+}
+
+}  // namespace kestrun
