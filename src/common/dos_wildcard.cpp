@@ -3,15 +3,17 @@
 namespace kestrun {
 namespace {
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Fold(char c, bool ignoreCase) {
+    return (ignoreCase && c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool Match(std::string_view pattern, std::string_view name) {
+bool Match(std::string_view pattern, std::string_view name, bool ignoreCase) {
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p], ignoreCase) == Fold(name[n], ignoreCase))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -32,17 +34,21 @@ bool HasDosWildcard(std::string_view text) {
 }
 
 bool MatchesDosWildcard(std::string_view pattern, std::string_view name) {
+    return MatchesDosWildcard(pattern, name, true);
+}
+
+bool MatchesDosWildcard(std::string_view pattern, std::string_view name, bool ignoreCase) {
     if (pattern == "*.*" || pattern == "*") return true;
     // "NAME.*" also finds NAME itself, as DOS does.
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        Match(pattern.substr(0, pattern.size() - 2), name))
+        Match(pattern.substr(0, pattern.size() - 2), name, ignoreCase))
         return true;
     // "*." asks for names without an extension.
     if (!pattern.empty() && pattern.back() == '.') {
         if (name.find('.') != std::string_view::npos) return false;
-        return Match(pattern.substr(0, pattern.size() - 1), name);
+        return Match(pattern.substr(0, pattern.size() - 1), name, ignoreCase);
     }
-    return Match(pattern, name);
+    return Match(pattern, name, ignoreCase);
 }
 
 }  // namespace kestrun

@@ -9,6 +9,9 @@ namespace kestrun {
 // only names without an extension.
 bool MatchesDosWildcard(std::string_view pattern, std::string_view name);
 
+// The same, letters compared exactly unless `ignoreCase`: for host names.
+bool MatchesDosWildcard(std::string_view pattern, std::string_view name, bool ignoreCase);
+
 bool HasDosWildcard(std::string_view text);
 
 }  // namespace kestrun

@@ -1,0 +1,58 @@
+#include "lha/archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lha {
+
+bool Archive::Open(const std::filesystem::path& path, std::string& error) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return error = std::strerror(errno), false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return error = "not a file", false;
+    }
+    return Open(std::make_unique<FileRandomAccess>(fd), error);
+}
+
+bool Archive::Open(std::unique_ptr<RandomAccess> file, std::string& error, std::uint64_t expectedStart) {
+    file_ = std::move(file);
+    MemberHeader header;
+    if (expectedStart > 0 && ReadHeader(*file_, expectedStart, header).status == HeaderStatus::Member) {
+        first_ = position_ = expectedStart;
+        return true;
+    }
+    std::uint8_t first = 1;
+    // A lone end marker is an empty archive.
+    if (file_->Size() > 0 && file_->ReadAt(0, &first, 1) == 1 && first == 0) {
+        first_ = position_ = 0;
+        return true;
+    }
+    if (!FindFirstHeader(*file_, first_)) return error = "not an LZH archive", false;
+    position_ = first_;
+    return true;
+}
+
+bool Archive::Next(MemberHeader& header) {
+    if (done_) return false;
+    if (position_ > file_->Size()) {
+        done_ = true;
+        error_ = "the archive is truncated";
+        return false;
+    }
+    HeaderResult result = ReadHeader(*file_, position_, header);
+    if (result.status != HeaderStatus::Member) {
+        done_ = true;
+        if (result.status == HeaderStatus::Bad) error_ = result.error + " at offset " + std::to_string(position_);
+        return false;
+    }
+    position_ = header.endOffset();
+    return true;
+}
+
+}  // namespace lha

@@ -1,0 +1,141 @@
+#include "lha/command_line.h"
+
+#include <cctype>
+
+namespace lha {
+namespace {
+
+const std::string kCommands = "aumfdexlvptsa";
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool IsSwitch(const std::string& argument, bool dosSyntax) {
+    return argument.size() > 1 && (argument[0] == '-' || (dosSyntax && argument[0] == '/'));
+}
+
+// The value of a switch letter: a digit, "+" for 1, "-" for 0, nothing for 1.
+int TakeValue(const std::string& text, std::size_t& at) {
+    if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) return text[at++] - '0';
+    if (at < text.size() && text[at] == '+') return ++at, 1;
+    if (at < text.size() && text[at] == '-') return ++at, 0;
+    return 1;
+}
+
+bool ParseMethod(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+    char next = at < text.size() ? Lower(text[at]) : 0;
+    if (next == '5' || next == '6' || next == '7') {
+        line.method = next - '0';
+        ++at;
+    } else if (next == 'x') {
+        line.optimal = true;
+        ++at;
+    } else if (next == '0' || next == '-') {
+        ++at;
+    } else {
+        error = "switch -o1 (-lh1- members) is not supported; use -o5, -o6 or -o7";
+        return false;
+    }
+    return true;
+}
+
+void ParseStore(const std::string& text, std::size_t& at, CommandLine& line) {
+    if (at < text.size() && text[at] >= '0' && text[at] <= '2' && at + 1 == text.size()) {
+        line.store = text[at++] - '0';
+        return;
+    }
+    std::string extension = text.substr(at);
+    at = text.size();
+    if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+    line.store = 2;
+    line.storeExtensions.push_back(extension);
+}
+
+bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error) {
+    std::size_t at = 1;
+    while (at < text.size()) {
+        char letter = Lower(text[at++]);
+        auto ranged = [&](int& target, int top) {
+            int value = TakeValue(text, at);
+            if (value > top) error = "bad value in switch " + text;
+            target = value;
+        };
+        int flag = 0;
+        switch (letter) {
+        case 'r': ranged(line.recursion, 2); break;
+        case 'x': ranged(flag, 2), line.withPaths = flag != 0; break;
+        case 'm': ranged(line.messages, 2); break;
+        case 'c': ranged(flag, 2), line.ignoreTime = flag != 0; break;
+        case 'p': ranged(flag, 2), line.precise = flag != 0; break;
+        case 'h': ranged(line.headerLevel, 2); break;
+        case 'n': ranged(flag, 2), line.quiet = flag == 2; break;
+        case 'i': case 'a': case 't': case 'l': case 's': case '-': ranged(flag, 2); break;
+        case 'o':
+            if (!ParseMethod(text, at, line, error)) return false;
+            break;
+        case 'z': ParseStore(text, at, line); break;
+        case 'w': at = text.size(); break;  // temporaries always go beside the archive
+        default: error = std::string("unknown switch -") + letter; return false;
+        }
+        if (!error.empty()) return false;
+    }
+    return true;
+}
+
+bool HasExtension(const std::string& name, bool dosSyntax) {
+    for (std::size_t i = name.size(); i-- > 0;) {
+        if (IsSeparator(name[i], dosSyntax) || name[i] == ':') return false;
+        if (name[i] == '.') return true;
+    }
+    return false;
+}
+
+std::string WithArchiveExtension(const std::string& name, bool dosSyntax) {
+    if (HasExtension(name, dosSyntax)) return name;
+    bool lower = false, upper = false;
+    for (char c : name) lower |= c >= 'a' && c <= 'z', upper |= c >= 'A' && c <= 'Z';
+    return name + (lower && !upper ? ".lzh" : ".LZH");
+}
+
+bool IsBaseDirectory(const std::string& argument, bool dosSyntax) {
+    if (argument.empty()) return false;
+    if (IsSeparator(argument.back(), dosSyntax)) return true;
+    return dosSyntax && argument.size() == 2 && argument[1] == ':';
+}
+
+}  // namespace
+
+bool IsSeparator(char c, bool dosSyntax) { return c == '/' || (dosSyntax && c == '\\'); }
+
+bool CommandLine::hasNames() const {
+    for (const NameGroup& group : groups)
+        if (!group.names.empty()) return true;
+    return false;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line, std::string& error) {
+    if (arguments.empty()) return error = "no command", false;
+    const std::string& command = arguments[0];
+    if (command.size() != 1 || kCommands.find(Lower(command[0])) == std::string::npos) {
+        error = "unknown command '" + command + "'";
+        return false;
+    }
+    line.command = Lower(command[0]);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.empty()) continue;
+        if (IsSwitch(argument, dosSyntax)) {
+            if (!ParseSwitch(argument, line, error)) return false;
+        } else if (line.archive.empty()) {
+            line.archive = WithArchiveExtension(argument, dosSyntax);
+        } else if (IsBaseDirectory(argument, dosSyntax)) {
+            line.groups.push_back({argument, {}});
+        } else {
+            if (line.groups.empty()) line.groups.push_back({});
+            line.groups.back().names.push_back(argument);
+        }
+    }
+    if (line.archive.empty()) return error = "no archive named", false;
+    return true;
+}
+
+}  // namespace lha

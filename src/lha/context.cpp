@@ -1,0 +1,104 @@
+#include "lha/context.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "common/dos_wildcard.h"
+#include "lha/display_name.h"
+
+namespace lha {
+
+void Context::Say(const std::string& text) { env.out(text + "\n"); }
+
+void Context::Warn(const std::string& text) {
+    env.err("lha: " + text + "\n");
+    if (status < 1) status = 1;
+}
+
+void Context::Fail(const std::string& text) {
+    env.err("lha: " + text + "\n");
+    status = 2;
+}
+
+bool Context::ResolveArchive() {
+    std::string error;
+    if (env.resolve(line.archive, archivePath, error)) return true;
+    Fail("cannot reach " + DisplayName(line.archive) + ": " + error);
+    return false;
+}
+
+bool Context::ArchiveExists() const {
+    struct stat info {};
+    return stat(archivePath.c_str(), &info) == 0;
+}
+
+bool Context::OpenExisting(Archive& archive) {
+    if (!ArchiveExists()) {
+        Fail("cannot find archive " + DisplayName(line.archive));
+        return false;
+    }
+    std::string error;
+    if (archive.Open(archivePath, error)) return true;
+    Fail(DisplayName(line.archive) + ": " + error);
+    return false;
+}
+
+bool Context::NameMatches(const std::string& pattern, const std::string& name) const {
+    return kestrun::MatchesDosWildcard(pattern, name, env.caseInsensitiveNames());
+}
+
+bool Context::SameName(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    if (!env.caseInsensitiveNames()) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool Context::ResolveDirectory(const std::string& base, bool create, std::filesystem::path& directory) {
+    if (base.empty()) {
+        directory = env.currentDirectory();
+        return true;
+    }
+    std::string error;
+    if (!env.resolve(base, directory, error)) {
+        Fail("cannot reach " + DisplayName(base) + ": " + error);
+        return false;
+    }
+    struct stat info {};
+    if (stat(directory.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        Fail(DisplayName(base) + " is not a directory");
+        return false;
+    }
+    if (create && mkdir(directory.c_str(), 0777) == 0) return true;
+    Fail("cannot find directory " + DisplayName(base));
+    return false;
+}
+
+int SelectingGroup(const Context& context, const std::string& memberName) {
+    const auto& groups = context.line.groups;
+    if (groups.empty()) return 0;
+    std::string baseName = BaseName(memberName);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].names.empty()) return static_cast<int>(i);
+        for (std::string pattern : groups[i].names) {
+            for (char& c : pattern)
+                if (c == '\\') c = '/';
+            bool whole = context.line.precise || pattern.find('/') != std::string::npos;
+            if (context.NameMatches(pattern, whole ? memberName : baseName)) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string Ratio(std::uint64_t packed, std::uint64_t original) {
+    char text[16];
+    double ratio = original == 0 ? 100.0 : 100.0 * static_cast<double>(packed) / static_cast<double>(original);
+    std::snprintf(text, sizeof text, "%5.1f%%", ratio > 999.9 ? 999.9 : ratio);
+    return text;
+}
+
+}  // namespace lha

@@ -1,0 +1,51 @@
+// d: the new archive holds every member but the ones named.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lha/commands.h"
+#include "lha/display_name.h"
+#include "lha/member_writer.h"
+#include "lha/output_file.h"
+
+namespace lha {
+
+void RunDelete(Context& context) {
+    if (!context.line.hasNames()) return context.Fail("name the members to delete; the archive is unchanged");
+    Archive archive;
+    if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
+    if (archive.stubSize() > 0) return context.Fail(DisplayName(context.line.archive) + " is self-extracting; change the archive it was made from");
+    std::vector<MemberHeader> kept;
+    std::size_t deleted = 0;
+    MemberHeader header;
+    while (archive.Next(header)) {
+        if (SelectingGroup(context, LocalName(header)) < 0) {
+            kept.push_back(header);
+        } else {
+            ++deleted;
+            if (!context.line.quiet) context.Say(" " + DisplayName(LocalName(header)) + "  deleted");
+        }
+    }
+    if (!archive.error().empty())
+        return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.error() + "); it was not changed");
+    if (deleted == 0) return context.Warn("no member matches the names given; the archive is unchanged");
+    int directory = open(context.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return context.Fail("cannot reach the directory of " + DisplayName(context.line.archive));
+    try {
+        OutputFile out(directory, context.archivePath.filename().string());
+        for (const MemberHeader& member : kept) CopyMember(out, archive.file(), member);
+        const std::uint8_t endMarker = 0;
+        out.Write(&endMarker, 1);
+        struct stat info {};
+        fstat(static_cast<FileRandomAccess&>(archive.file()).fd(), &info);
+        out.Commit(info.st_mode & 07777, true);
+        if (!context.line.quiet)
+            context.Say(" " + std::to_string(deleted) + (deleted == 1 ? " member deleted, " : " members deleted, ") +
+                        std::to_string(kept.size()) + " left");
+    } catch (const WriteError& failure) {
+        context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() + "; the archive is unchanged");
+    }
+    close(directory);
+}
+
+}  // namespace lha

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace lha {
+
+// A name from an archive made fit for a terminal: control characters (C0,
+// DEL, C1) and bytes that are not UTF-8 are shown as \xNN, so a member name
+// can never move the cursor, recolour the screen or talk to the terminal.
+std::string DisplayName(std::string_view name);
+
+}  // namespace lha

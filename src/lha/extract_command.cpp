@@ -1,0 +1,163 @@
+// e and x: extraction; t: test; p: print to standard output.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+
+#include "lha/commands.h"
+#include "lha/display_name.h"
+#include "lha/member_data.h"
+#include "lha/member_extractor.h"
+
+namespace lha {
+namespace {
+
+class DiscardSink : public ByteSink {
+public:
+    void Write(const std::uint8_t*, std::size_t) override {}
+};
+
+class OutputSink : public ByteSink {
+public:
+    explicit OutputSink(Environment& env) : env_(env) {}
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        env_.out(std::string_view(reinterpret_cast<const char*>(data), size));
+    }
+
+private:
+    Environment& env_;
+};
+
+bool HasLocation(const std::string& name, bool dosSyntax) {
+    if (name.size() >= 2 && name[1] == ':') return true;
+    return !name.empty() && IsSeparator(name[0], dosSyntax);
+}
+
+// A name given with a drive or from the root ("d:\tree\FILE.TXT") names
+// where to put the member as well: its directory becomes a base directory.
+void SplitLocatedNames(CommandLine& line, bool dosSyntax) {
+    std::vector<NameGroup> groups;
+    for (NameGroup& group : line.groups) {
+        NameGroup plain {group.base, {}};
+        for (const std::string& name : group.names) {
+            if (!HasLocation(name, dosSyntax)) {
+                plain.names.push_back(name);
+                continue;
+            }
+            std::size_t cut = name.size();
+            while (cut > 0 && !IsSeparator(name[cut - 1], dosSyntax) && name[cut - 1] != ':') --cut;
+            groups.push_back({name.substr(0, cut), {name.substr(cut)}});
+        }
+        if (!plain.names.empty() || group.names.empty()) groups.push_back(plain);
+    }
+    line.groups = groups;
+}
+
+class Extraction {
+public:
+    explicit Extraction(Context& context) : context_(context) {}
+
+    void Member(RandomAccess& archive, const MemberHeader& header, int group) {
+        std::string name = LocalName(header);
+        char command = context_.line.command;
+        if (command == 't') return Test(archive, header, name);
+        if (command == 'p') return Print(archive, header, name);
+        MemberExtractor* extractor = ExtractorFor(group);
+        if (!extractor) return;
+        ExtractOptions options;
+        options.withPaths = command == 'x' || context_.line.withPaths;
+        options.ignoreTime = context_.line.ignoreTime;
+        options.numberedCopies = context_.line.messages == 2;
+        ExtractResult result = extractor->Extract(archive, header, name, options);
+        std::string shown = DisplayName(options.withPaths ? name : BaseName(name));
+        if (result.outcome == ExtractOutcome::Extracted) {
+            Report(header, shown + (result.writtenAs.empty() ? "" : " as " + DisplayName(result.writtenAs)),
+                   "extracted");
+        } else if (result.outcome == ExtractOutcome::Skipped) {
+            if (!header.isDirectory) context_.Warn(shown + ": skipped, " + result.message);
+        } else {
+            context_.Fail(shown + ": " + result.message);
+        }
+    }
+
+    void Finish() {
+        for (auto& [group, extractor] : extractors_) extractor->FinishDirectories();
+        for (int fd : directoryFds_) close(fd);
+    }
+
+    std::uint64_t count = 0, original = 0, packed = 0;
+
+private:
+    void Report(const MemberHeader& header, const std::string& name, const std::string& verb) {
+        ++count;
+        original += header.originalSize;
+        packed += header.packedSize;
+        if (context_.line.quiet || context_.line.command == 'p') return;
+        context_.Say(" " + name + "  " + header.method + " " + Ratio(header.packedSize, header.originalSize) + "  " + verb);
+    }
+
+    void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name) {
+        DiscardSink discard;
+        std::string error;
+        if (header.isDirectory || header.isSymlink || DecodeMember(archive, header, discard, error))
+            Report(header, DisplayName(name), "tested");
+        else
+            context_.Fail(DisplayName(name) + ": " + error);
+    }
+
+    void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name) {
+        if (header.isDirectory || header.isSymlink) return;
+        OutputSink out(context_.env);
+        std::string error;
+        if (DecodeMember(archive, header, out, error))
+            Report(header, name, "printed");
+        else
+            context_.Fail(DisplayName(name) + ": " + error);
+    }
+
+    MemberExtractor* ExtractorFor(int group) {
+        auto found = extractors_.find(group);
+        if (found != extractors_.end()) return found->second.get();
+        const auto& groups = context_.line.groups;
+        std::string base = group < static_cast<int>(groups.size()) ? groups[group].base : std::string {};
+        std::filesystem::path directory;
+        if (!context_.ResolveDirectory(base, true, directory)) return extractors_[group] = nullptr, nullptr;
+        int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            context_.Fail("cannot open directory " + DisplayName(base));
+            return extractors_[group] = nullptr, nullptr;
+        }
+        directoryFds_.push_back(fd);
+        return (extractors_[group] = std::make_unique<MemberExtractor>(fd)).get();
+    }
+
+    Context& context_;
+    std::map<int, std::unique_ptr<MemberExtractor>> extractors_;
+    std::vector<int> directoryFds_;
+};
+
+}  // namespace
+
+void RunExtract(Context& context) {
+    SplitLocatedNames(context.line, context.dosSyntax);
+    Archive archive;
+    if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
+    Extraction extraction(context);
+    MemberHeader header;
+    while (archive.Next(header)) {
+        int group = SelectingGroup(context, LocalName(header));
+        if (group >= 0) extraction.Member(archive.file(), header, group);
+    }
+    extraction.Finish();
+    if (!archive.error().empty()) context.Fail(DisplayName(context.line.archive) + ": " + archive.error());
+    if (context.line.command == 'p') return;
+    if (extraction.count == 0 && context.status == 0 && context.line.hasNames())
+        context.Warn("no member matches the names given");
+    if (!context.line.quiet)
+        context.Say(" " + std::to_string(extraction.count) + (extraction.count == 1 ? " file " : " files ") +
+                    (context.line.command == 't' ? "tested" : "extracted") + ", " +
+                    std::to_string(extraction.original) + " bytes");
+}
+
+}  // namespace lha

@@ -1,0 +1,139 @@
+#include "lha/file_collector.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "common/dos_wildcard.h"
+#include "lha/display_name.h"
+
+namespace lha {
+namespace {
+
+std::vector<std::string> SortedEntries(const std::filesystem::path& directory, int& error) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(directory.c_str());
+    if (!listing) {
+        error = errno;
+        return names;
+    }
+    while (dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    error = 0;
+    return names;
+}
+
+}  // namespace
+
+std::string FileCollector::StoredPrefix(const std::string& directoryText) const {
+    if (!context_.line.withPaths) return {};
+    std::string text = directoryText;
+    if (text.size() >= 2 && text[1] == ':') text.erase(0, 2);
+    std::string prefix, part;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsSeparator(text[i], context_.dosSyntax)) {
+            part += text[i];
+            continue;
+        }
+        if (!part.empty() && part != "." && part != "..") prefix += part + "/";
+        part.clear();
+    }
+    return prefix;
+}
+
+void FileCollector::Collect(const NameGroup& group) {
+    if (group.names.empty()) return CollectArgument(group.base, "*");
+    for (const std::string& name : group.names) CollectArgument(group.base, name);
+}
+
+void FileCollector::CollectArgument(const std::string& base, const std::string& name) {
+    bool located = (name.size() >= 2 && name[1] == ':') || (!name.empty() && IsSeparator(name[0], context_.dosSyntax));
+    std::string full = located ? name : base + name;
+    std::size_t cut = full.size();
+    while (cut > 0 && !IsSeparator(full[cut - 1], context_.dosSyntax) && full[cut - 1] != ':') --cut;
+    std::string directoryText = full.substr(0, cut), pattern = full.substr(cut);
+    std::string prefix = StoredPrefix(located ? directoryText : name.substr(0, name.size() - pattern.size()));
+    std::filesystem::path directory;
+    std::string error;
+    if (directoryText.empty()) {
+        directory = context_.env.currentDirectory();
+    } else if (!context_.env.resolve(directoryText, directory, error)) {
+        context_.Warn("cannot reach " + DisplayName(directoryText) + ": " + error);
+        return;
+    }
+    if (kestrun::HasDosWildcard(pattern)) return Walk(directory, prefix, pattern);
+    std::filesystem::path hostPath;
+    if (!context_.env.resolve(full, hostPath, error)) {
+        context_.Warn("cannot find " + DisplayName(full) + ": " + error);
+        return;
+    }
+    struct stat info {};
+    if (stat(hostPath.c_str(), &info) != 0) {
+        context_.Warn("cannot find " + DisplayName(full));
+        return;
+    }
+    std::string stored = prefix + hostPath.filename().string();
+    struct stat link {};
+    bool isLink = lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (!S_ISDIR(info.st_mode)) return Add(hostPath, stored, info);
+    if (context_.line.recursion < 2 || isLink) {
+        context_.Warn(DisplayName(full) + (isLink ? " is a link to a directory, not followed" : " is a directory; -r2 takes its files"));
+        return;
+    }
+    if (context_.line.withPaths) Add(hostPath, stored, info);
+    Walk(hostPath, context_.line.withPaths ? stored + "/" : std::string {}, "*");
+}
+
+void FileCollector::Walk(const std::filesystem::path& directory, const std::string& prefix, const std::string& pattern) {
+    int error = 0;
+    std::vector<std::string> names = SortedEntries(directory, error);
+    if (error) {
+        context_.Warn("cannot read directory " + DisplayName(directory.string()) + ": " + std::strerror(error));
+        return;
+    }
+    bool recursive = context_.line.recursion > 0;
+    for (const std::string& name : names) {
+        std::filesystem::path hostPath = directory / name;
+        struct stat info {};
+        if (lstat(hostPath.c_str(), &info) != 0) continue;
+        bool isLink = S_ISLNK(info.st_mode);
+        if (isLink && stat(hostPath.c_str(), &info) != 0) continue;  // a dangling link
+        if (S_ISDIR(info.st_mode)) {
+            if (!recursive || isLink) continue;  // links to directories are never followed
+            std::string stored = context_.line.withPaths ? prefix + name : std::string {};
+            if (context_.line.withPaths) Add(hostPath, stored, info);
+            Walk(hostPath, context_.line.withPaths ? stored + "/" : std::string {}, pattern);
+        } else if (S_ISREG(info.st_mode) && context_.NameMatches(pattern, name)) {
+            Add(hostPath, prefix + name, info);
+        }
+    }
+}
+
+void FileCollector::CollectMember(const std::filesystem::path& hostPath, const std::string& memberName) {
+    struct stat info {};
+    if (stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) Add(hostPath, memberName, info);
+}
+
+void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {
+    if (std::find(excluded_.begin(), excluded_.end(), FileId {info.st_dev, info.st_ino}) != excluded_.end()) return;
+    std::string key = memberName;
+    if (context_.env.caseInsensitiveNames())
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto [found, added] = byName_.emplace(key, files.size());
+    if (!added) {
+        const struct stat& first = files[found->second].info;
+        if (first.st_dev != info.st_dev || first.st_ino != info.st_ino)
+            context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " + DisplayName(memberName) + "; skipped");
+        return;
+    }
+    files.push_back({hostPath, memberName, info});
+}
+
+}  // namespace lha

@@ -1,0 +1,47 @@
+#pragma once
+// Finding the files named on an adding command line: wildcards, recursion
+// into subdirectories (never through a symbolic link to a directory), the
+// names they get in the archive, and never the archive itself.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lha/context.h"
+
+namespace lha {
+
+struct SourceFile {
+    std::filesystem::path hostPath;
+    std::string memberName;  // "/" between directories
+    struct stat info {};     // of the file itself, a linked file followed
+    bool isDirectory() const { return S_ISDIR(info.st_mode); }
+};
+
+class FileCollector {
+public:
+    using FileId = std::pair<dev_t, ino_t>;
+    FileCollector(Context& context, std::vector<FileId> excluded) : context_(context), excluded_(std::move(excluded)) {}
+
+    // The files a group's names (all files, without names) stand for.
+    void Collect(const NameGroup& group);
+    // One file by its host path and the member name it is to update.
+    void CollectMember(const std::filesystem::path& hostPath, const std::string& memberName);
+
+    std::vector<SourceFile> files;
+
+private:
+    void CollectArgument(const std::string& base, const std::string& name);
+    void Walk(const std::filesystem::path& directory, const std::string& prefix, const std::string& pattern);
+    void Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info);
+    std::string StoredPrefix(const std::string& directoryText) const;
+
+    Context& context_;
+    std::vector<FileId> excluded_;
+    std::map<std::string, std::size_t> byName_;
+};
+
+}  // namespace lha

@@ -1,0 +1,306 @@
+#include "lha/header_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "lha/byte_order.h"
+#include "lha/dos_time.h"
+
+namespace lha {
+namespace {
+
+constexpr std::size_t kMaxExtendedHeader = 1 << 20;  // a larger header is not an archive
+constexpr std::uint64_t kScanLimit = 256 * 1024;      // the largest stub searched past
+
+HeaderResult Bad(std::string error) { return {HeaderStatus::Bad, std::move(error)}; }
+
+// What the extension headers carry, joined into the member once all are read.
+struct Extensions {
+    std::string name, directory;
+    bool hasName = false, hasDirectory = false;
+    std::optional<std::uint16_t> headerCrc;
+    std::size_t headerCrcAt = 0;  // offset of the CRC field in the header bytes
+    std::optional<std::int64_t> unixTime;
+    std::optional<std::uint64_t> packed64, original64;
+};
+
+void ApplyExtension(std::uint8_t type, const std::uint8_t* p, std::size_t size, std::size_t at,
+                    MemberHeader& header, Extensions& ext) {
+    auto text = [&] { return std::string(reinterpret_cast<const char*>(p), size); };
+    switch (type) {
+    case 0x00:
+        if (size >= 2) ext.headerCrc = Get16(p), ext.headerCrcAt = at;
+        break;
+    case 0x01: ext.name = text(), ext.hasName = true; break;
+    case 0x02: ext.directory = text(), ext.hasDirectory = true; break;
+    case 0x3F:
+    case 0x71: header.comment = text(); break;
+    case 0x40:
+        if (size >= 1) header.dosAttribute = p[0];
+        break;
+    case 0x41:
+        if (size >= 16) {
+            std::uint64_t ticks = Get64(p + 8);  // last write, 100 ns since 1601
+            if (ticks) ext.unixTime = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
+        }
+        break;
+    case 0x42:
+        if (size >= 16) ext.packed64 = Get64(p), ext.original64 = Get64(p + 8);
+        break;
+    case 0x50:
+        if (size >= 2) header.unixMode = Get16(p);
+        break;
+    case 0x51:
+        if (size >= 4) header.gid = Get16(p), header.uid = Get16(p + 2);
+        break;
+    case 0x54:
+        if (size >= 4) ext.unixTime = Get32(p);
+        break;
+    default: break;  // skipped by size
+    }
+}
+
+// Walks a chain of extension headers held in `bytes` from `at`, whose first
+// size is `size`; `wide` for the 4-byte sizes of level 3.
+bool WalkExtensions(const std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t size, bool wide,
+                    MemberHeader& header, Extensions& ext, std::size_t& end) {
+    std::size_t sizeField = wide ? 4 : 2;
+    while (size != 0) {
+        if (size < 1 + sizeField || at + size > bytes.size()) return false;
+        const std::uint8_t* p = bytes.data() + at;
+        ApplyExtension(p[0], p + 1, size - 1 - sizeField, at + 1, header, ext);
+        at += size;
+        size = wide ? Get32(bytes.data() + at - 4) : Get16(bytes.data() + at - 2);
+    }
+    end = at;
+    return true;
+}
+
+bool ReadBytes(RandomAccess& file, std::uint64_t offset, std::vector<std::uint8_t>& bytes, std::size_t size) {
+    std::size_t old = bytes.size();
+    bytes.resize(old + size);
+    return file.ReadAt(offset + old, bytes.data() + old, size) == size;
+}
+
+std::uint8_t Checksum(const std::uint8_t* p, std::size_t size) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size; ++i) sum += p[i];
+    return static_cast<std::uint8_t>(sum);
+}
+
+bool HeaderCrcMatches(std::vector<std::uint8_t> bytes, const Extensions& ext) {
+    if (!ext.headerCrc) return true;
+    bytes[ext.headerCrcAt] = bytes[ext.headerCrcAt + 1] = 0;
+    return Crc16(0, bytes.data(), bytes.size()) == *ext.headerCrc;
+}
+
+// Turns the separators of stored names (\, / and 0xFF) into "/".
+std::string WithSlashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\' || c == static_cast<char>(0xFF)) c = '/';
+    return name;
+}
+
+std::string Trimmed(std::string path) {
+    std::size_t first = path.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    std::size_t last = path.find_last_not_of('/');
+    return path.substr(first, last - first + 1);
+}
+
+void FinishMember(MemberHeader& header, std::string joined) {
+    bool linkType = header.unixMode && (*header.unixMode & 0170000) == 0120000;
+    if (linkType && header.method == "-lhd-") {
+        std::size_t bar = joined.find('|');
+        header.isSymlink = true;
+        if (bar != std::string::npos) {
+            header.linkTarget = joined.substr(bar + 1);
+            joined.resize(bar);
+        }
+    }
+    bool endsInSeparator = !joined.empty() && joined.back() == '/';
+    header.path = Trimmed(std::move(joined));
+    if (header.isSymlink) return;
+    bool dirType = header.unixMode && (*header.unixMode & 0170000) == 0040000;
+    header.isDirectory = header.method == "-lhd-" || dirType ||
+                         (endsInSeparator && header.originalSize == 0);
+}
+
+void ApplySizesAndTime(MemberHeader& header, const Extensions& ext, bool unixTimeWins) {
+    if (ext.packed64) header.packedSize = *ext.packed64;
+    if (ext.original64) header.originalSize = *ext.original64;
+    if (ext.unixTime && unixTimeWins) header.mtime = *ext.unixTime;
+}
+
+std::string JoinedPath(const Extensions& ext, const std::string& baseName) {
+    std::string directory = WithSlashes(ext.directory);
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory + WithSlashes(ext.hasName ? ext.name : baseName);
+}
+
+void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
+    header.method.assign(reinterpret_cast<const char*>(b + 2), 5);
+    header.packedSize = Get32(b + 7);
+    header.originalSize = Get32(b + 11);
+    header.level = b[20];
+}
+
+HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::vector<std::uint8_t> b;
+    std::uint8_t hs = 0;
+    if (file.ReadAt(offset, &hs, 1) != 1) return Bad("truncated header");
+    std::size_t length = hs + 2u;
+    if (length < 24 || !ReadBytes(file, offset, b, length)) return Bad(length < 24 ? "bad header" : "truncated header");
+    if (Checksum(b.data() + 2, hs) != b[1]) return Bad("header checksum error");
+    ReadCommonFields(b.data(), header);
+    std::size_t n = b[21];
+    if (22 + n + 2 > length) return Bad("bad header");
+    header.mtime = FromDosTime(Get32(b.data() + 15));
+    header.dosAttribute = b[19];
+    header.osId = 0;
+    header.crc = Get16(b.data() + 22 + n);
+    std::size_t extra = length - 24 - n;
+    const std::uint8_t* area = b.data() + 24 + n;
+    if (extra >= 12 && area[0] == 'U') {
+        header.osId = 'U';
+        header.mtime = Get32(area + 2);
+        header.unixMode = Get16(area + 6);
+        header.uid = Get16(area + 8);
+        header.gid = Get16(area + 10);
+    } else if (extra >= 7 && area[0] == 'K') {
+        header.unixMode = Get16(area + extra - 6);
+        header.uid = Get16(area + extra - 4);
+        header.gid = Get16(area + extra - 2);
+    }
+    header.dataOffset = offset + length;
+    std::string name = WithSlashes(std::string(reinterpret_cast<const char*>(b.data() + 22), n));
+    if ((header.dosAttribute & 0x10) && header.method == "-lhd-" && !name.empty() && name.back() != '/') name += '/';
+    FinishMember(header, std::move(name));
+    return {HeaderStatus::Member, {}};
+}
+
+HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::vector<std::uint8_t> b;
+    std::uint8_t hs = 0;
+    if (file.ReadAt(offset, &hs, 1) != 1) return Bad("truncated header");
+    std::size_t base = hs + 2u;
+    if (base < 27 || !ReadBytes(file, offset, b, base)) return Bad(base < 27 ? "bad header" : "truncated header");
+    if (Checksum(b.data() + 2, hs) != b[1]) return Bad("header checksum error");
+    ReadCommonFields(b.data(), header);
+    std::size_t n = b[21];
+    if (22 + n + 3 > hs) return Bad("bad header");
+    header.mtime = FromDosTime(Get32(b.data() + 15));
+    header.crc = Get16(b.data() + 22 + n);
+    header.osId = static_cast<char>(b[24 + n]);
+    std::uint64_t skip = header.packedSize;
+    // The extensions lie outside the base header: read each one by its size.
+    for (std::uint16_t size = Get16(b.data() + base - 2); size != 0;) {
+        if (size < 3 || b.size() - base + size > kMaxExtendedHeader) return Bad("bad extended header");
+        if (!ReadBytes(file, offset, b, size)) return Bad("truncated header");
+        size = Get16(b.data() + b.size() - 2);
+    }
+    std::size_t extensionBytes = b.size() - base;
+    if (extensionBytes > skip) return Bad("bad header sizes");
+    Extensions ext;
+    std::size_t end = 0;
+    WalkExtensions(b, base, Get16(b.data() + base - 2), false, header, ext, end);
+    if (!HeaderCrcMatches(b, ext)) return Bad("header CRC error");
+    header.packedSize = skip - extensionBytes;
+    ApplySizesAndTime(header, ext, true);
+    header.dataOffset = offset + b.size();
+    FinishMember(header, JoinedPath(ext, std::string(reinterpret_cast<const char*>(b.data() + 22), n)));
+    return {HeaderStatus::Member, {}};
+}
+
+HeaderResult ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::vector<std::uint8_t> b;
+    std::uint8_t sizeBytes[2];
+    if (file.ReadAt(offset, sizeBytes, 2) != 2) return Bad("truncated header");
+    std::size_t length = Get16(sizeBytes);
+    if (length < 26 || !ReadBytes(file, offset, b, length)) return Bad(length < 26 ? "bad header" : "truncated header");
+    ReadCommonFields(b.data(), header);
+    header.mtime = Get32(b.data() + 15);
+    header.crc = Get16(b.data() + 21);
+    header.osId = static_cast<char>(b[23]);
+    Extensions ext;
+    std::size_t end = 0;
+    // OS-9/68k LHA stores a total two bytes short.
+    if (!WalkExtensions(b, 26, Get16(b.data() + 24), false, header, ext, end)) {
+        if (header.osId != 'K' || !ReadBytes(file, offset, b, 2) ||
+            !WalkExtensions(b, 26, Get16(b.data() + 24), false, header, ext, end))
+            return Bad("bad extended header");
+    }
+    if (b.size() - end > 1) return Bad("bad header size");
+    if (!HeaderCrcMatches(b, ext)) return Bad("header CRC error");
+    ApplySizesAndTime(header, ext, false);
+    header.dataOffset = offset + b.size();
+    FinishMember(header, JoinedPath(ext, {}));
+    return {HeaderStatus::Member, {}};
+}
+
+HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::vector<std::uint8_t> b;
+    if (!ReadBytes(file, offset, b, 32)) return Bad("truncated header");
+    if (Get16(b.data()) != 4) return Bad("bad header");
+    std::uint32_t length = Get32(b.data() + 24);
+    if (length < 32 || length > kMaxExtendedHeader) return Bad("bad header size");
+    if (!ReadBytes(file, offset, b, length - 32)) return Bad("truncated header");
+    ReadCommonFields(b.data(), header);
+    header.mtime = Get32(b.data() + 15);
+    header.crc = Get16(b.data() + 21);
+    header.osId = static_cast<char>(b[23]);
+    Extensions ext;
+    std::size_t end = 0;
+    if (!WalkExtensions(b, 32, Get32(b.data() + 28), true, header, ext, end)) return Bad("bad extended header");
+    if (!HeaderCrcMatches(b, ext)) return Bad("header CRC error");
+    ApplySizesAndTime(header, ext, false);
+    header.dataOffset = offset + b.size();
+    FinishMember(header, JoinedPath(ext, {}));
+    return {HeaderStatus::Member, {}};
+}
+
+bool KnownMethodLetters(const std::uint8_t* m) {
+    if (m[0] != '-' || m[4] != '-') return false;
+    std::string id(reinterpret_cast<const char*>(m + 1), 3);
+    return (id[0] == 'l' && id[1] == 'h') || id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" ||
+           id == "pm1" || id == "pm2";
+}
+
+}  // namespace
+
+HeaderResult ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::uint8_t b[22] {};
+    std::size_t got = file.ReadAt(offset, b, sizeof b);
+    if (got == 0 || b[0] == 0) return {HeaderStatus::End, {}};
+    if (got < 21) return Bad("truncated header");
+    if (b[2] != '-' || b[6] != '-') return Bad("not an LZH header");
+    header = MemberHeader {};
+    header.headerOffset = offset;
+    HeaderResult result;
+    switch (b[20]) {
+    case 0: result = ReadLevel0(file, offset, header); break;
+    case 1: result = ReadLevel1(file, offset, header); break;
+    case 2: result = ReadLevel2(file, offset, header); break;
+    case 3: result = ReadLevel3(file, offset, header); break;
+    default: return Bad("unknown header level " + std::to_string(b[20]));
+    }
+    if (result.status == HeaderStatus::Member && header.path.find('\0') != std::string::npos)
+        return Bad("a member name holds a zero byte");
+    return result;
+}
+
+bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
+    MemberHeader header;
+    if (ReadHeader(file, 0, header).status == HeaderStatus::Member) return offset = 0, true;
+    std::vector<std::uint8_t> window(std::min<std::uint64_t>(file.Size(), kScanLimit + 32));
+    window.resize(file.ReadAt(0, window.data(), window.size()));
+    for (std::size_t p = 1; p + 21 <= window.size() && p < kScanLimit; ++p) {
+        if (!KnownMethodLetters(window.data() + p + 2)) continue;
+        if (window[p + 20] > 3) continue;
+        if (ReadHeader(file, p, header).status == HeaderStatus::Member) return offset = p, true;
+    }
+    return false;
+}
+
+}  // namespace lha

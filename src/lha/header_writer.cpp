@@ -1,0 +1,172 @@
+#include "lha/header_writer.h"
+
+#include "lha/byte_order.h"
+#include "lha/codec/codec.h"
+#include "lha/dos_time.h"
+
+namespace lha {
+namespace {
+
+constexpr std::uint64_t k32Bits = 0xFFFFFFFFull;
+
+struct SplitName {
+    std::string directory;  // with "/" separators, no trailing one
+    std::string name;
+};
+
+SplitName Split(const MemberHeader& header) {
+    std::string path = header.path;
+    if (header.isSymlink) path += "|" + header.linkTarget;
+    if (header.isDirectory) return {path, {}};
+    auto slash = header.path.rfind('/');
+    if (slash == std::string::npos) return {{}, path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::uint16_t ModeOf(const MemberHeader& header) {
+    if (header.unixMode) return *header.unixMode;
+    if (header.isDirectory) return 040755;
+    return 0100644;
+}
+
+std::uint8_t AttributeOf(const MemberHeader& header) {
+    std::uint8_t attribute = header.isDirectory ? 0x10 : 0x20;
+    if (header.unixMode && !(*header.unixMode & 0200)) attribute |= 0x01;
+    return attribute;
+}
+
+std::string WithSeparator(std::string text, char separator) {
+    for (char& c : text)
+        if (c == '/') c = separator;
+    return text;
+}
+
+void PutExtension(std::vector<std::uint8_t>& out, std::uint8_t type, const std::string& payload) {
+    Put16(out, static_cast<unsigned>(payload.size() + 3));
+    Put8(out, type);
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+std::string Bytes16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+std::string Bytes32(std::uint32_t value) { return Bytes16(value & 0xFFFF) + Bytes16(value >> 16); }
+std::string Bytes64(std::uint64_t value) {
+    return Bytes32(static_cast<std::uint32_t>(value)) + Bytes32(static_cast<std::uint32_t>(value >> 32));
+}
+
+void PutMethodAndSizes(std::vector<std::uint8_t>& out, const MemberHeader& header, std::uint64_t packedField) {
+    out.insert(out.end(), header.method.begin(), header.method.end());
+    Put32(out, static_cast<std::uint32_t>(packedField));
+    Put32(out, static_cast<std::uint32_t>(header.originalSize));
+}
+
+std::uint8_t Checksum(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
+    unsigned sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+}
+
+bool Level0(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
+    std::string path = WithSeparator(header.isSymlink ? header.path + "|" + header.linkTarget : header.path, '\\');
+    if (header.isDirectory) path += '\\';
+    if (path.size() > 221) return error = "name too long for header level 0", false;
+    if (header.originalSize > k32Bits) return error = "too large for header level 0 (use -h2)", false;
+    out.assign(2, 0);
+    PutMethodAndSizes(out, header, header.packedSize);
+    Put32(out, ToDosTime(header.mtime));
+    Put8(out, AttributeOf(header));
+    Put8(out, 0);
+    Put8(out, static_cast<unsigned>(path.size()));
+    out.insert(out.end(), path.begin(), path.end());
+    Put16(out, header.crc);
+    // The Unix area: its time and mode, uid before gid.
+    Put8(out, 'U');
+    Put8(out, 0);
+    Put32(out, static_cast<std::uint32_t>(header.mtime));
+    Put16(out, ModeOf(header));
+    Put16(out, header.uid.value_or(0));
+    Put16(out, header.gid.value_or(0));
+    out[0] = static_cast<std::uint8_t>(out.size() - 2);
+    out[1] = Checksum(out, 2, out.size());
+    return true;
+}
+
+bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
+    if (header.originalSize > k32Bits) return error = "too large for header level 1 (use -h2)", false;
+    SplitName split = Split(header);
+    bool longName = split.name.size() > 230;
+    std::vector<std::uint8_t> extensions;
+    if (!split.directory.empty()) PutExtension(extensions, 0x02, WithSeparator(split.directory, '\xFF') + '\xFF');
+    if (longName) PutExtension(extensions, 0x01, split.name);
+    PutExtension(extensions, 0x50, Bytes16(ModeOf(header)));
+    PutExtension(extensions, 0x54, Bytes32(static_cast<std::uint32_t>(header.mtime)));
+    std::size_t crcExtension = extensions.size();
+    PutExtension(extensions, 0x00, Bytes16(0));
+    Put16(extensions, 0);
+    // The first size field belongs to the base header; drop it from the chain.
+    std::uint16_t firstSize = Get16(extensions.data());
+    extensions.erase(extensions.begin(), extensions.begin() + 2);
+    std::uint64_t skip = header.packedSize + extensions.size();
+    if (skip > k32Bits) return error = "too large for header level 1 (use -h2)", false;
+    std::string name = longName ? std::string {} : split.name;
+    out.assign(2, 0);
+    PutMethodAndSizes(out, header, skip);
+    Put32(out, ToDosTime(header.mtime));
+    Put8(out, 0x20);
+    Put8(out, 1);
+    Put8(out, static_cast<unsigned>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    Put16(out, header.crc);
+    Put8(out, static_cast<unsigned>(header.osId));
+    Put16(out, firstSize);
+    out[0] = static_cast<std::uint8_t>(out.size() - 2);
+    out[1] = Checksum(out, 2, out.size());
+    std::size_t crcAt = out.size() + crcExtension + 1;  // past the type byte
+    out.insert(out.end(), extensions.begin(), extensions.end());
+    Set16(out, crcAt, Crc16(0, out.data(), out.size()));
+    return true;
+}
+
+bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
+    SplitName split = Split(header);
+    bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
+    std::vector<std::uint8_t> extensions;
+    PutExtension(extensions, 0x01, split.name);
+    if (!split.directory.empty()) PutExtension(extensions, 0x02, WithSeparator(split.directory, '\xFF') + '\xFF');
+    PutExtension(extensions, 0x50, Bytes16(ModeOf(header)));
+    if (wide) PutExtension(extensions, 0x42, Bytes64(header.packedSize) + Bytes64(header.originalSize));
+    std::size_t length = 26 + 5 + extensions.size();
+    // A total that is a multiple of 256 would start with the end marker's 0x00.
+    // Readers disagree about the usual pad byte, so the CRC extension grows
+    // by one byte instead.
+    bool grow = length % 256 == 0;
+    if (length + grow > 0xFFFF) return error = "name too long for header level 2", false;
+    std::vector<std::uint8_t> crcExtension;
+    PutExtension(crcExtension, 0x00, grow ? std::string(3, '\0') : std::string(2, '\0'));
+    out.clear();
+    Put16(out, 0);
+    PutMethodAndSizes(out, header, header.packedSize);
+    Put32(out, static_cast<std::uint32_t>(header.mtime));
+    Put8(out, 0x20);
+    Put8(out, 2);
+    Put16(out, header.crc);
+    Put8(out, static_cast<unsigned>(header.osId));
+    out.insert(out.end(), crcExtension.begin(), crcExtension.end());
+    out.insert(out.end(), extensions.begin(), extensions.end());
+    Put16(out, 0);
+    Set16(out, 0, static_cast<unsigned>(out.size()));
+    Set16(out, 27, Crc16(0, out.data(), out.size()));
+    return true;
+}
+
+}  // namespace
+
+bool EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes, std::string& error) {
+    switch (header.level) {
+    case 0: return Level0(header, bytes, error);
+    case 1: return Level1(header, bytes, error);
+    case 2: return Level2(header, bytes, error);
+    default: error = "header level " + std::to_string(header.level) + " cannot be written"; return false;
+    }
+}
+
+}  // namespace lha

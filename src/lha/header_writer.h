@@ -1,0 +1,17 @@
+#pragma once
+// Writing member headers at levels 0, 1 and 2.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lha/member_header.h"
+
+namespace lha {
+
+// The header bytes for `header` at `header.level`. Its size depends only on
+// the name, the level and whether sizes pass 32 bits, so a header written
+// before the data can be rewritten in place once sizes and CRC are known.
+// False with a message when the member cannot be written at that level.
+bool EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes, std::string& error);
+
+}  // namespace lha

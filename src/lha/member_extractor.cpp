@@ -1,0 +1,136 @@
+#include "lha/member_extractor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "lha/descriptor.h"
+#include "lha/member_data.h"
+#include "lha/output_file.h"
+
+namespace lha {
+namespace {
+
+
+mode_t CurrentUmask() {
+    mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+mode_t FileMode(const MemberHeader& header) {
+    mode_t mode = header.unixMode ? (*header.unixMode & 0777) : 0666;
+    if (!header.unixMode && (header.dosAttribute & 0x01)) mode &= ~0222;
+    return mode & ~CurrentUmask();
+}
+
+bool IsDriveLetter(const std::string& part) {
+    return part.size() >= 2 && part[1] == ':' &&
+           ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+}
+
+}  // namespace
+
+bool SafeComponents(const std::string& path, std::vector<std::string>& parts, std::string& why) {
+    parts.clear();
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (parts.empty() && start == 0 && IsDriveLetter(part)) part.erase(0, 2);
+        if (part == "..") return why = "its name leads out of the extraction directory", false;
+        if (!part.empty() && part != ".") parts.push_back(part);
+        start = end + 1;
+    }
+    if (parts.empty()) return why = "its name is empty", false;
+    return true;
+}
+
+int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
+    Descriptor current(dup(baseFd_));
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* part = parts[i].c_str();
+        int next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && mkdirat(current.get(), part, 0777) == 0)
+            next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            struct stat info {};
+            bool link = fstatat(current.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+            error = link ? "a symbolic link is in its path" : "cannot make directory " + parts[i] + ": " + std::strerror(errno);
+            return -1;
+        }
+        current.reset(next);
+    }
+    return current.release();
+}
+
+ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
+                                       const ExtractOptions& options) {
+    ExtractResult result;
+    std::vector<std::string> parts;
+    if (!SafeComponents(name, parts, result.message)) return result;
+    if (header.isSymlink) {
+        result.outcome = ExtractOutcome::Skipped;
+        result.message = "a symbolic link (to " + header.linkTarget + "), not extracted";
+        return result;
+    }
+    if (header.isDirectory) {
+        if (!options.withPaths) return {ExtractOutcome::Skipped, "a directory", {}};
+        Descriptor directory(OpenDirectories(parts, parts.size(), result.message));
+        if (directory.get() < 0) return result;
+        directories_.push_back({parts, header.mtime});
+        return {ExtractOutcome::Extracted, {}, {}};
+    }
+    if (!options.withPaths) parts.erase(parts.begin(), parts.end() - 1);
+    Descriptor directory(OpenDirectories(parts, parts.size() - 1, result.message));
+    if (directory.get() < 0) return result;
+    return ExtractFile(archive, header, directory.get(), parts.back(), options);
+}
+
+ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
+                                           const std::string& name, const ExtractOptions& options) {
+    ExtractResult result;
+    std::string target = name;
+    struct stat existing {};
+    if (fstatat(directoryFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(existing.st_mode)) return result.message = "a directory of that name exists", result;
+        if (options.numberedCopies) {
+            for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
+                char suffix[8];
+                std::snprintf(suffix, sizeof suffix, ".%03d", n);
+                target = name + suffix;
+            }
+            result.writtenAs = target;
+        } else if (!options.ignoreTime && S_ISREG(existing.st_mode) && existing.st_mtime > header.mtime) {
+            return {ExtractOutcome::Skipped, "the existing file is newer", {}};
+        }
+    }
+    try {
+        OutputFile out(directoryFd, target);
+        if (!DecodeMember(archive, header, out, result.message)) return result;
+        out.Commit(FileMode(header), false, header.mtime);
+    } catch (const WriteError& failure) {
+        result.message = std::string("cannot write: ") + failure.what();
+        return result;
+    }
+    result.outcome = ExtractOutcome::Extracted;
+    return result;
+}
+
+void MemberExtractor::FinishDirectories() {
+    for (auto it = directories_.rbegin(); it != directories_.rend(); ++it) {
+        std::string ignored;
+        Descriptor directory(OpenDirectories(it->parts, it->parts.size(), ignored));
+        if (directory.get() < 0) continue;
+        struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(it->mtime), 0}};
+        futimens(directory.get(), times);
+    }
+    directories_.clear();
+}
+
+}  // namespace lha

@@ -1,0 +1,57 @@
+#pragma once
+// Writing members into a directory, and nowhere else: each directory of a
+// member's path is opened without following symbolic links, and a file is
+// written under a temporary name that takes its own name only once its CRC
+// has checked.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lha/member_header.h"
+#include "lha/random_access.h"
+
+namespace lha {
+
+// Splits a stored path into the components to create below the extraction
+// directory: drive letters and leading separators are dropped, "." parts
+// too. False with a reason for a path with "..", or nothing left.
+bool SafeComponents(const std::string& path, std::vector<std::string>& parts, std::string& why);
+
+struct ExtractOptions {
+    bool withPaths = true;        // x; e drops the directories
+    bool ignoreTime = false;      // replace an existing file even if it is newer
+    bool numberedCopies = false;  // keep an existing file, write NAME.000 ...
+};
+
+enum class ExtractOutcome { Extracted, Skipped, Failed };
+
+struct ExtractResult {
+    ExtractOutcome outcome = ExtractOutcome::Failed;
+    std::string message;   // why skipped or failed
+    std::string writtenAs; // the name written, when it differs
+};
+
+class MemberExtractor {
+public:
+    // `baseFd`: the extraction directory, not owned.
+    explicit MemberExtractor(int baseFd) : baseFd_(baseFd) {}
+    ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
+                          const ExtractOptions& options);
+    // Gives the directories of directory members their stored times, once
+    // their contents are written.
+    void FinishDirectories();
+
+private:
+    int OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error);
+    ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
+                              const std::string& name, const ExtractOptions& options);
+
+    int baseFd_;
+    struct DirectoryTime {
+        std::vector<std::string> parts;
+        std::int64_t mtime;
+    };
+    std::vector<DirectoryTime> directories_;
+};
+
+}  // namespace lha

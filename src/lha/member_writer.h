@@ -1,0 +1,33 @@
+#pragma once
+// Compressing one file into the archive being written.
+#include <cstdint>
+#include <string>
+
+#include "lha/codec/codec.h"
+#include "lha/file_collector.h"
+#include "lha/member_header.h"
+#include "lha/output_file.h"
+
+namespace lha {
+
+struct WriteSettings {
+    int level = 1;
+    EncodeOptions encode;
+    bool store = false;  // -lh0- whatever the data
+};
+
+struct WrittenMember {
+    MemberHeader header;          // as written, offsets within the new archive
+    std::uint16_t sourceCrc = 0;  // of the bytes read from the file
+};
+
+// Appends the file as a member. False with a message, the output as it was,
+// when the file cannot be read or the member cannot be written at that
+// level; a WriteError from the output passes through.
+bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written,
+                 std::string& error);
+
+// Appends a member of another archive as it is, header and data.
+void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header);
+
+}  // namespace lha

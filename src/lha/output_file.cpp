@@ -1,0 +1,106 @@
+#include "lha/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace lha {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+std::string RandomSuffix() {
+    static std::mt19937_64 generator {std::random_device {}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 8; ++i) suffix += letters[generator() % 36];
+    return suffix;
+}
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        ssize_t done = pwrite(fd, data, size, offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) throw WriteError(errno);
+        if (done == 0) throw WriteError(ENOSPC);
+        data += done;
+        size -= static_cast<std::size_t>(done);
+        offset += done;
+    }
+}
+
+}  // namespace
+
+WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
+
+OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(directoryFd), name_(name) {
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        // A long name leaves no room for a suffix within the 255 bytes of a name.
+        temporaryName_ = (name.size() > 200 ? std::string {} : name) + ".lhtmp-" + RandomSuffix();
+        fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
+    }
+    struct stat info {};
+    fstat(fd_, &info);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!committed_) unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+}
+
+void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        std::size_t room = kBufferSize - buffer_.size();
+        std::size_t part = size < room ? size : room;
+        buffer_.insert(buffer_.end(), data, data + part);
+        data += part;
+        size -= part;
+        position_ += part;
+        if (buffer_.size() == kBufferSize) Flush();
+    }
+}
+
+void OutputFile::Flush() {
+    std::uint64_t start = position_ - buffer_.size();
+    WriteAll(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(start));
+    buffer_.clear();
+}
+
+void OutputFile::Overwrite(std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
+    Flush();
+    WriteAll(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+}
+
+void OutputFile::Truncate(std::uint64_t offset) {
+    Flush();
+    if (ftruncate(fd_, static_cast<off_t>(offset)) != 0) throw WriteError(errno);
+    position_ = offset;
+}
+
+void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtime) {
+    Flush();
+    if (fchmod(fd_, mode) != 0) throw WriteError(errno);
+    if (mtime) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*mtime), 0}};
+        futimens(fd_, times);
+    }
+    if (sync && fsync(fd_) != 0) throw WriteError(errno);
+    if (close(fd_) != 0) {
+        fd_ = -1;
+        throw WriteError(errno);
+    }
+    fd_ = -1;
+    if (renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0) throw WriteError(errno);
+    committed_ = true;
+    if (sync) fsync(directoryFd_);
+}
+
+}  // namespace lha

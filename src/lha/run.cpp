@@ -1,0 +1,42 @@
+#include <string>
+
+#include "lha/command_line.h"
+#include "lha/commands.h"
+#include "lha/environment.h"
+
+namespace lha {
+namespace {
+
+const char kUsage[] =
+    "usage: lha command [-switches] archive[.LZH] [base directory/] [names...]\n"
+    "commands: a add, u update, m move, f freshen, d delete, e extract, x extract with paths,\n"
+    "          l list, v verbose list, p print to standard output, t test, s self-extracting\n"
+    "switches: -r2 recurse, -x1 paths, -c ignore times, -m2 numbered copies, -p match paths,\n"
+    "          -o5 -o6 -o7 method, -ox maximum compression, -z1 store all, -z2 store archives,\n"
+    "          -h0 -h1 -h2 header level, -n2 no report\n";
+
+}  // namespace
+
+int Run(Environment& environment, const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        environment.out(kUsage);
+        return 0;
+    }
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(arguments, environment.slashStartsSwitch(), line, error)) {
+        environment.err("lha: " + error + "; run lha without arguments for help\n");
+        return 2;
+    }
+    Context context(environment, std::move(line));
+    switch (context.line.command) {
+    case 'a': case 'u': case 'm': case 'f': RunUpdate(context); break;
+    case 'd': RunDelete(context); break;
+    case 'e': case 'x': case 't': case 'p': RunExtract(context); break;
+    case 'l': case 'v': RunList(context); break;
+    case 's': RunSelfExtracting(context); break;
+    }
+    return context.status;
+}
+
+}  // namespace lha

@@ -1,0 +1,71 @@
+// s: a self-extracting archive, the extractor program followed by the archive.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <vector>
+
+#include "lha/commands.h"
+#include "lha/display_name.h"
+#include "lha/member_writer.h"
+#include "lha/output_file.h"
+#include "lha/self_extractor.h"
+
+namespace lha {
+namespace {
+
+// OLD.LZH gives OLD.EXE, old.lzh old.exe.
+std::string ProgramName(const std::filesystem::path& archive) {
+    std::string stem = archive.stem().string(), extension = archive.extension().string();
+    bool lower = false;
+    for (char c : extension.empty() ? stem : extension) lower |= std::islower(static_cast<unsigned char>(c)) != 0;
+    return stem + (lower ? ".exe" : ".EXE");
+}
+
+void Append(OutputFile& out, RandomAccess& file) {
+    RangeSource source(file, 0, file.Size());
+    std::vector<std::uint8_t> block(64 * 1024);
+    while (std::size_t got = source.Read(block.data(), block.size())) out.Write(block.data(), got);
+}
+
+}  // namespace
+
+void RunSelfExtracting(Context& context) {
+    Archive archive;
+    if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
+    std::string shown = DisplayName(context.line.archive);
+    if (archive.stubSize() > 0) return context.Fail(shown + " is self-extracting already");
+    MemberHeader header;
+    std::size_t members = 0;
+    while (archive.Next(header)) ++members;
+    if (!archive.error().empty()) return context.Fail(shown + " is damaged (" + archive.error() + ")");
+    std::filesystem::path stubPath;
+    std::string error;
+    if (!FindSelfExtractorStub(stubPath, error)) return context.Fail(error);
+    Archive stubCheck;
+    int stubFd = open(stubPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (stubFd < 0) return context.Fail("cannot read the self-extractor program " + stubPath.string());
+    FileRandomAccess stub(stubFd);
+    std::filesystem::path directory;
+    std::string base = context.line.groups.empty() ? std::string {} : context.line.groups[0].base;
+    if (!context.ResolveDirectory(base, false, directory)) return;
+    int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd < 0) return context.Fail("cannot open directory " + DisplayName(base));
+    std::string name = ProgramName(context.archivePath);
+    try {
+        OutputFile out(directoryFd, name);
+        Append(out, stub);
+        Append(out, archive.file());
+        mode_t mask = umask(022);
+        umask(mask);
+        out.Commit(0777 & ~mask, true);
+        context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) + (members == 1 ? " member, " : " members, ") +
+                    std::to_string(stub.Size() + archive.file().Size()) + " bytes");
+    } catch (const WriteError& failure) {
+        context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());
+    }
+    close(directoryFd);
+}
+
+}  // namespace lha

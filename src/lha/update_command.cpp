@@ -1,0 +1,262 @@
+// a, u, m and f: a new archive is written beside the old one from the old
+// members kept and the files added, then renamed over it; m deletes a file
+// only once its copy in the renamed archive has been read back and checked.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "lha/commands.h"
+#include "lha/display_name.h"
+#include "lha/file_collector.h"
+#include "lha/member_data.h"
+#include "lha/member_writer.h"
+#include "common/dos_wildcard.h"
+
+namespace lha {
+namespace {
+
+// One member of the new archive: an old one kept, or a file.
+struct Planned {
+    std::optional<MemberHeader> old;
+    int file = -1;
+};
+
+struct Moved {
+    int file;
+    WrittenMember member;
+};
+
+const char* const kArchiveExtensions[] = {"ARC", "LZH", "LZS", "PAK", "ZIP", "ZOO"};
+
+class Update {
+public:
+    explicit Update(Context& context) : context_(context), command_(context.line.command) {}
+
+    void Run() {
+        if (!context_.ResolveArchive()) return;
+        bool exists = context_.ArchiveExists();
+        if ((exists || command_ == 'f') && !ReadOldArchive()) return;
+        int directory = open(context_.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) return context_.Fail("cannot reach the directory of " + Shown());
+        try {
+            OutputFile out(directory, context_.archivePath.filename().string());
+            Collect(out);
+            if (Plan()) Write(out, exists);
+        } catch (const WriteError& failure) {
+            context_.Fail("cannot write " + Shown() + ": " + failure.what() +
+                          (exists ? "; the archive is unchanged" : "; no archive was made"));
+        }
+        close(directory);
+        if (committed_ && command_ == 'm') DeleteMovedFiles();
+    }
+
+private:
+    std::string Shown() const { return DisplayName(context_.line.archive); }
+
+    bool ReadOldArchive() {
+        if (!context_.OpenExisting(old_)) return false;
+        if (old_.stubSize() > 0) {
+            context_.Fail(Shown() + " is self-extracting; change the archive it was made from");
+            return false;
+        }
+        MemberHeader header;
+        while (old_.Next(header)) oldMembers_.push_back(header);
+        if (!old_.error().empty()) {
+            context_.Fail(Shown() + " is damaged (" + old_.error() + "); it was not changed");
+            return false;
+        }
+        struct stat info {};
+        fstat(static_cast<FileRandomAccess&>(old_.file()).fd(), &info);
+        oldMode_ = info.st_mode & 07777;
+        excluded_.push_back({info.st_dev, info.st_ino});
+        return true;
+    }
+
+    void Collect(OutputFile& out) {
+        excluded_.push_back({out.device(), out.inode()});
+        FileCollector collector(context_, excluded_);
+        if (command_ == 'f' && !context_.line.hasNames()) {
+            std::filesystem::path base;
+            std::string firstBase = context_.line.groups.empty() ? std::string {} : context_.line.groups[0].base;
+            if (!context_.ResolveDirectory(firstBase, false, base)) return;
+            for (const MemberHeader& header : oldMembers_)
+                if (!header.isDirectory && !header.isSymlink) collector.CollectMember(base / LocalName(header), LocalName(header));
+        } else if (context_.line.groups.empty()) {
+            collector.Collect({});
+        } else {
+            for (const NameGroup& group : context_.line.groups) collector.Collect(group);
+        }
+        files_ = std::move(collector.files);
+    }
+
+    std::string Key(std::string name) const {
+        if (context_.env.caseInsensitiveNames())
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    }
+
+    bool Replaces(const SourceFile& file, const MemberHeader& old) {
+        if (file.isDirectory() || old.isDirectory) return false;
+        if (command_ == 'a' || context_.line.ignoreTime) return true;
+        if (file.info.st_mtime > old.mtime) return true;
+        if (command_ == 'm' && file.info.st_mtime == old.mtime) return true;
+        if (command_ == 'm')
+            context_.Warn(DisplayName(file.memberName) + ": not moved, the archive holds a newer copy");
+        else if (!context_.line.quiet)
+            context_.Say(" " + DisplayName(file.memberName) + "  up to date");
+        return false;
+    }
+
+    // Decides which members are kept and which files go in; false when
+    // nothing would change.
+    bool Plan() {
+        std::map<std::string, int> byName;
+        for (std::size_t i = 0; i < files_.size(); ++i) byName.emplace(Key(files_[i].memberName), static_cast<int>(i));
+        std::vector<bool> placed(files_.size(), false);
+        bool changes = false;
+        for (const MemberHeader& header : oldMembers_) {
+            Planned entry {header, -1};
+            auto found = byName.find(Key(LocalName(header)));
+            if (found != byName.end() && !placed[found->second]) {
+                placed[found->second] = true;
+                if (Replaces(files_[found->second], header)) entry.file = found->second, changes = true;
+            }
+            plan_.push_back(entry);
+        }
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (placed[i] || command_ == 'f') continue;
+            plan_.push_back({std::nullopt, static_cast<int>(i)});
+            changes = true;
+        }
+        if (changes) return true;
+        if (oldMembers_.empty() && !context_.ArchiveExists())
+            context_.Fail("no files to add; " + Shown() + " was not made");
+        else if (!context_.line.quiet)
+            context_.Say(" " + Shown() + ": nothing to change");
+        return false;
+    }
+
+    WriteSettings SettingsFor(const SourceFile& file) const {
+        WriteSettings settings;
+        settings.level = context_.line.headerLevel;
+        settings.encode.method = context_.line.method;
+        settings.encode.optimal = context_.line.optimal;
+        settings.store = context_.line.store == 1 || (context_.line.store == 2 && IsStoredType(file.memberName));
+        return settings;
+    }
+
+    bool IsStoredType(const std::string& name) const {
+        std::string base = BaseName(name);
+        auto dot = base.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string {} : base.substr(dot + 1);
+        for (const char* known : kArchiveExtensions)
+            if (ExtensionMatches(known, extension)) return true;
+        for (const std::string& pattern : context_.line.storeExtensions)
+            if (pattern.empty() ? extension.empty() : ExtensionMatches(pattern, extension)) return true;
+        return false;
+    }
+
+    static bool ExtensionMatches(const std::string& pattern, const std::string& extension);
+
+    void Write(OutputFile& out, bool exists) {
+        for (const Planned& entry : plan_) {
+            if (entry.file >= 0 && AddFile(out, entry)) continue;
+            if (entry.old) CopyMember(out, old_.file(), *entry.old);
+        }
+        const std::uint8_t endMarker = 0;
+        out.Write(&endMarker, 1);
+        mode_t mask = umask(022);
+        umask(mask);
+        out.Commit(exists ? oldMode_ : (0666 & ~mask), true);
+        committed_ = true;
+        if (!context_.line.quiet)
+            context_.Say(" " + std::to_string(count_) + (count_ == 1 ? " file, " : " files, ") + std::to_string(original_) +
+                         " -> " + std::to_string(packed_) + " bytes," + Ratio(packed_, original_));
+    }
+
+    // False when the file could not go in; an old member it was to replace stays.
+    bool AddFile(OutputFile& out, const Planned& entry) {
+        const SourceFile& file = files_[entry.file];
+        Moved moved {entry.file, {}};
+        std::string error;
+        if (!WriteMember(out, file, SettingsFor(file), moved.member, error)) {
+            context_.Warn(DisplayName(file.memberName) + ": " + error + (entry.old ? "; the old copy stays" : "; not added"));
+            return false;
+        }
+        const MemberHeader& header = moved.member.header;
+        if (!header.isDirectory) {
+            ++count_;
+            original_ += header.originalSize;
+            packed_ += header.packedSize;
+        }
+        if (!context_.line.quiet)
+            context_.Say(" " + DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
+                         std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) +
+                         Ratio(header.packedSize, header.originalSize) + "  " + (entry.old ? "replaced" : "added"));
+        if (!header.isDirectory) moved_.push_back(moved);
+        return true;
+    }
+
+    void DeleteMovedFiles() {
+        Archive check;
+        std::string error;
+        if (!check.Open(context_.archivePath, error)) return context_.Fail("cannot read back " + Shown() + "; no file deleted");
+        std::map<std::uint64_t, MemberHeader> written;
+        MemberHeader header;
+        while (check.Next(header)) written[header.headerOffset] = header;
+        std::size_t deleted = 0;
+        for (const Moved& moved : moved_) {
+            const SourceFile& file = files_[moved.file];
+            if (VerifiedCopy(check, written, moved, error) && Unchanged(file)) {
+                if (unlink(file.hostPath.c_str()) == 0) ++deleted;
+                else context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
+            } else {
+                context_.Warn(DisplayName(file.memberName) + ": not deleted, " + (error.empty() ? "it changed while being moved" : error));
+            }
+        }
+        if (!context_.line.quiet) context_.Say(" " + std::to_string(deleted) + (deleted == 1 ? " file moved" : " files moved"));
+    }
+
+    static bool VerifiedCopy(Archive& check, const std::map<std::uint64_t, MemberHeader>& written, const Moved& moved,
+                             std::string& error) {
+        error.clear();
+        auto found = written.find(moved.member.header.headerOffset);
+        if (found == written.end() || found->second.crc != moved.member.sourceCrc)
+            return error = "its copy in the archive does not check", false;
+        CrcSink discard;
+        if (!DecodeMember(check.file(), found->second, discard, error)) return error = "its copy in the archive: " + error, false;
+        return true;
+    }
+
+    static bool Unchanged(const SourceFile& file) {
+        struct stat now {};
+        return stat(file.hostPath.c_str(), &now) == 0 && now.st_ino == file.info.st_ino &&
+               now.st_size == file.info.st_size && now.st_mtime == file.info.st_mtime;
+    }
+
+    Context& context_;
+    char command_;
+    Archive old_;
+    std::vector<MemberHeader> oldMembers_;
+    std::vector<FileCollector::FileId> excluded_;
+    mode_t oldMode_ = 0644;
+    std::vector<SourceFile> files_;
+    std::vector<Planned> plan_;
+    std::vector<Moved> moved_;
+    bool committed_ = false;
+    std::uint64_t count_ = 0, original_ = 0, packed_ = 0;
+};
+
+bool Update::ExtensionMatches(const std::string& pattern, const std::string& extension) {
+    return kestrun::MatchesDosWildcard(pattern, extension);
+}
+
+}  // namespace
+
+void RunUpdate(Context& context) { Update(context).Run(); }
+
+}  // namespace lha
