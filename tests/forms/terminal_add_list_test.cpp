@@ -1,0 +1,71 @@
+// The real program in a real terminal (tmux on its own socket): add files
+// to a new archive from the menu, then list it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/host_tools.h"
+#include "tests/support/kestrun_run.h"
+
+namespace kestrun::testing {
+namespace {
+
+bool FileSays(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return content.find(text) != std::string::npos;
+}
+
+TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
+    if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
+    DriveTree tree;
+    const auto c = tree.Map('C', "c");
+    tree.WriteFile("c/work/LHA.EXE", "MZ");
+    tree.WriteFile("c/docs/ALPHA.TXT", "alpha\r\n");
+    tree.WriteFile("c/docs/BRAVO.TXT", std::string(9000, 'b'));
+    const auto exitFile = tree.root() / "exit-code";
+    const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
+    Tmux tmux("cd " + Quoted((c / "work").string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
+              " TERM=xterm-256color " + Quoted(program) + "; echo $? > " + Quoted(exitFile.string()) + "; sleep 60");
+
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Type("a");
+    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
+    tmux.Type("c");
+    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY: ?")) << tmux.Pane();
+    tmux.Type("docs");
+    tmux.Keys("Enter");
+    tmux.Type("*.TXT");
+    tmux.Keys("Enter");
+    tmux.Type("c");
+    tmux.Keys("Enter");  // the archive in the root
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME: ?")) << tmux.Pane();
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
+        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
+    })) << tmux.Pane();
+
+    tmux.Type("l");
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:")) << tmux.Pane();
+    tmux.Type("c");
+    tmux.Keys("Enter");
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("HIT ANY KEY TO EXIT")) << tmux.Pane();
+    const std::string listing = tmux.Pane();
+    EXPECT_NE(listing.find("ALPHA.TXT"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("BRAVO.TXT"), std::string::npos) << listing;
+    tmux.Type(" ");
+    ASSERT_TRUE(tmux.WaitFor([](const std::string& pane) {
+        return pane.find("SELECT ACTIVITY") != std::string::npos && pane.find("HIT ANY KEY") == std::string::npos;
+    })) << tmux.Pane();
+    tmux.Type("q");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(exitFile, "0"); })) << tmux.Pane();
+
+    const ToolRun test = RunTool("lhasa t " + Quoted((c / "NEW.LZH").string()));
+    EXPECT_EQ(test.status, 0) << test.output;
+}
+
+}  // namespace
+}  // namespace kestrun::testing
