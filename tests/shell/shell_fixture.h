@@ -1,0 +1,140 @@
+#pragma once
+// A shell on a real Console and a real Dos over a temporary tree: C: and D:
+// are folders of it, A: is a drive that is not ready. Keys come from a
+// queue; the screen is recorded at every key wait.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/host.h"
+#include "platform/console/screen.h"
+#include "platform/dos/dos.h"
+#include "platform/shell/shell.h"
+
+namespace kestrun::testing {
+
+// The script ran out while the interpreter still waited for a key.
+struct OutOfKeys {};
+
+class QueueHost final : public Host {
+public:
+    void Type(std::string_view text) {
+        for (const char c : text) keys_.push_back(c == '\r' ? Key::Named(KeyName::Enter) : Key::Char(c));
+    }
+    void Present(const Screen&) override {}
+    std::optional<Key> WaitKey(int ticks) override {
+        waits_.push_back(screen_ ? ScreenText(*screen_) : "");
+        if (onWait) onWait(static_cast<int>(waits_.size()) - 1);
+        if (keys_.empty()) {
+            if (ticks < 0) throw OutOfKeys{};
+            now_ += ticks;
+            return std::nullopt;
+        }
+        const Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    std::uint64_t Now() override { return now_; }
+    void Sleep(int ticks) override { now_ += ticks; }
+    void Bell() override {}
+    void Tone(int, int) override {}
+
+    std::function<void(int wait)> onWait;  // called at each key wait, 0-based
+
+    void Watch(const Screen& screen) { screen_ = &screen; }
+    // The whole screen at each key wait, rows joined with "\n".
+    const std::vector<std::string>& waits() const { return waits_; }
+
+    static std::string ScreenText(const Screen& screen) {
+        std::string text;
+        for (int row = 1; row <= Screen::Rows; ++row) text += screen.rowText(row) + "\n";
+        return text;
+    }
+
+private:
+    std::deque<Key> keys_;
+    std::vector<std::string> waits_;
+    const Screen* screen_ = nullptr;
+    std::uint64_t now_ = 0;
+};
+
+// Sets a host environment variable for one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = ::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest()
+        : root_(MakeRoot()), dos_(Table(root_), root_ / "c"), console_(host_), shell_(console_, dos_) {
+        host_.Watch(console_.screen());
+    }
+    ~ShellTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    static std::filesystem::path MakeRoot() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrun-shell-XXXXXX").string();
+        const std::filesystem::path root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root / "c");
+        std::filesystem::create_directories(root / "d");
+        return root;
+    }
+    static Dos::DriveTable Table(const std::filesystem::path& root) {
+        Dos::DriveTable table{};
+        table['C' - 'A'] = root / "c";
+        table['D' - 'A'] = root / "d";
+        table['A' - 'A'] = root / "floppy-not-inserted";
+        return table;
+    }
+
+    // A file under the tree's root ("c/docs/a.txt"), its folders made.
+    std::filesystem::path Write(const std::string& relative, const std::string& contents) {
+        const std::filesystem::path file = root_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
+    std::string Read(const std::filesystem::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string ScreenText() const { return QueueHost::ScreenText(console_.screen()); }
+
+    // Runs a command and gives what it wrote to the screen.
+    std::string Run(std::string_view command) {
+        console_.ClearScreen();
+        shell_.RunCommand(command);
+        return ScreenText();
+    }
+
+    std::filesystem::path root_;
+    QueueHost host_;
+    Dos dos_;
+    Console console_;
+    Shell shell_;
+};
+
+}  // namespace kestrun::testing
