@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/host.h"
 #include "platform/console/keys.h"
@@ -49,18 +50,44 @@ public:
     // F10 never reaches a read: every press is handed to this hook instead.
     void SetF10Hook(std::function<void()> hook) { f10Hook_ = std::move(hook); }
 
-    // Called with the screen each time the program waits for a key
-    // (the snapshot writer of KESTRUN_SNAPSHOTS hangs here).
-    void SetKeyWaitObserver(std::function<void(const Screen&)> observer) { keyWaitObserver_ = std::move(observer); }
+    // Called with the screen each time the program waits for a key: once
+    // for every key a read or a line input takes, and at the start of a
+    // pause that no typed-ahead key ends at once. Set replaces the observer
+    // of that name; Add hangs on further ones (the snapshot writer of
+    // KESTRUN_SNAPSHOTS is one) that stay.
+    using KeyWaitObserver = std::function<void(const Screen&)>;
+    void SetKeyWaitObserver(KeyWaitObserver observer) { keyWaitObserver_ = std::move(observer); }
+    void AddKeyWaitObserver(KeyWaitObserver observer) { moreKeyWaitObservers_.push_back(std::move(observer)); }
 
 private:
+    // Writing characters.
+    void PutCharacter(unsigned char ch);
+    void NextRow(bool toColumnOne);
+    void EndLine();
+    void TakePendingWrap();
+    void PaintCell(int row, int column, unsigned char ch, int fg, int bg);
+    void XorCell(int row, int column, unsigned char ch, int colour);
+
+    // Keys.
+    void BeforeWait();
+    Key WaitForKey();
+    void HandF10();
+    std::string EditLine();
+    struct LineEdit;
+    void EchoLine(LineEdit& edit);
+    void PlaceAtOffset(int offset, bool afterLastCell);
+
     Host& host_;
     Screen screen_;
     std::deque<Key> typeAhead_;
     std::function<void()> f10Hook_;
-    std::function<void(const Screen&)> keyWaitObserver_;
+    KeyWaitObserver keyWaitObserver_;
+    std::vector<KeyWaitObserver> moreKeyWaitObservers_;
     int fg_ = 7;
     int bg_ = 0;
+    // The last print filled column 80: the next character goes on at column
+    // 1 below, and a line end moves down only once.
+    bool wrapPending_ = false;
     std::uint64_t toneEndsAt_ = 0;
 };
 

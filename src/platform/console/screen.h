@@ -6,8 +6,17 @@
 namespace kestrun {
 
 // The EGA display: in the graphics mode a 640x350 plane of palette indices
-// with 80x25 cells of 8x14 pixels; in the text mode 80x25 character cells.
+// with 80x25 cells of 8x14 pixels; in the text mode 80x25 character cells,
+// which are drawn into the same plane with the same font.
 // Rows and columns are 1-based, pixels 0-based.
+//
+// Palette entry 0 and the pixels: in the graphics mode the background of a
+// character and every cleared or scrolled-in pixel is stored as index 0,
+// which shows as background(), the colour that set colours last gave entry 0;
+// so changing the background recolours all of them at once. Everything drawn
+// in a colour (glyph pixels, boxes, the bar of a cell string write) stores
+// that colour's index and keeps it. In the text mode there is no such entry:
+// pixels hold the colours themselves and background() stays 0.
 class Screen {
 public:
     static constexpr int Width = 640;
@@ -19,7 +28,9 @@ public:
 
     enum class Mode { Text, Graphics };
 
-    // What was last written into a cell: the character and its colours.
+    // What was last written into a cell: the character and its colours as
+    // they showed then (a glyph XORed onto a bar gives the colours that came
+    // out). The colours of the screen as it shows now are its pixels.
     struct Cell {
         unsigned char ch = ' ';
         std::uint8_t fg = 7;
@@ -58,6 +69,8 @@ public:
     void touch() { ++version_; }
 
 private:
+    std::uint8_t blankPixel(std::uint8_t bg) const;
+
     Mode mode_ = Mode::Text;
     std::array<std::uint8_t, Width * Height> pixels_{};
     std::array<Cell, Rows * Columns> cells_{};
