@@ -144,16 +144,12 @@ TEST_F(FileServices, AHandleThatIsNotOpenGives6) {
 TEST_F(FileServices, AReadOnlyFileIsNeitherDeletedNorOverwritten) {
     File("c/work/locked.txt", "keep");
     fs::permissions(root() / "c/work/locked.txt", fs::perms::owner_read | fs::perms::group_read);
-    fs::permissions(root(), fs::perms::owner_all | fs::perms::others_exec);
-    fs::permissions(root() / "c", fs::perms::all);
-    fs::permissions(root() / "c/work", fs::perms::all);
     Dos dos = MakeDos("c/work");
+    int handle = 0;
     EXPECT_EQ(dos.Delete("locked.txt"), 5);
-    EXPECT_EQ(AsOrdinaryUser([&] {
-                  int handle = 0;
-                  return dos.Create("locked.txt", handle);
-              }),
-              5);
+    EXPECT_EQ(dos.Create("LOCKED.TXT", handle), 5);
+    EXPECT_EQ(dos.Open("locked.txt", handle), 0);  // reading it is fine
+    dos.Close(handle);
     EXPECT_EQ(Contents("c/work/locked.txt"), "keep");
 }
 

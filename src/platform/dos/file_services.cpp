@@ -50,6 +50,10 @@ int OpenHandle(DosState& state, const fs::path& path, int flags, int& handle) {
     return dos_code::Success;
 }
 
+// A file its owner may not write is a read-only file, which DOS neither
+// deletes nor creates anew, whoever asks.
+bool IsReadOnly(const HostEntry& entry) { return (entry.status.st_mode & S_IWUSR) == 0; }
+
 bool NamesOneFile(const std::string& name) { return !name.empty() && !HasDosWildcard(name); }
 
 int ApplyStamp(const OpenFile& file) {
@@ -78,7 +82,7 @@ int Dos::Create(std::string_view path, int& handle) {
         const Target target = ResolveTarget(*state_, path);
         if (!NamesOneFile(target.name)) return dos_code::PathNotFound;
         if (const auto entry = FindTargetEntry(target)) {
-            if (entry->kind != EntryKind::File) return dos_code::AccessDenied;
+            if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
             return OpenHandle(*state_, entry->target, O_RDWR | O_TRUNC, handle);
         }
         // O_EXCL: a name held by something unseen (a link out of the drive,
@@ -162,8 +166,7 @@ int Dos::Delete(std::string_view path) {
         if (!NamesOneFile(target.name)) return dos_code::FileNotFound;
         const auto entry = FindTargetEntry(target);
         if (!entry) return dos_code::FileNotFound;
-        // A file its owner may not write is a read-only file, which DOS keeps.
-        if (entry->kind != EntryKind::File || (entry->status.st_mode & S_IWUSR) == 0) return dos_code::AccessDenied;
+        if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
         // The entry itself: a link goes, what it leads to stays.
         if (::unlink(entry->path.c_str()) != 0) return errno == ENOENT ? dos_code::FileNotFound : dos_code::AccessDenied;
         return dos_code::Success;
