@@ -7,9 +7,7 @@ class DirectoryServices : public DosTree {
 protected:
     void SetUp() override {
         DosTree::SetUp();
-        Map('C', "c");
-        Map('D', "d");
-        Map('A', "floppy", false);
+        MapUsualDrives();
         File("c/docs/b.txt", "12345");
         File("c/docs/A.DOC", "1");
         File("c/docs/.profile");

@@ -54,6 +54,13 @@ protected:
         if (make) Dir(relative);
         table_[letter - 'A'] = root_ / relative;
     }
+    // C: and D: are drives, A: is mapped to a folder that is not there (an
+    // empty floppy drive), every other letter is unmapped.
+    void MapUsualDrives() {
+        Map('C', "c");
+        Map('D', "d");
+        Map('A', "floppy", false);
+    }
     Dos MakeDos(const std::string& start) const { return Dos(table_, root_ / start); }
     const Dos::DriveTable& drives() const { return table_; }
 

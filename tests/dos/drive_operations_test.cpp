@@ -5,15 +5,11 @@
 namespace kestrun::testing {
 namespace {
 
-// C: and D: are drives, A: is mapped to a folder that is not there (an
-// empty floppy drive), every other letter is unmapped.
 class DriveOperations : public DosTree {
 protected:
     void SetUp() override {
         DosTree::SetUp();
-        Map('C', "c");
-        Map('D', "d");
-        Map('A', "floppy", false);
+        MapUsualDrives();
         Dir("c/Util/Lha");
         Dir("c/dos");
         Dir("d/Archive");

@@ -13,8 +13,7 @@ class FileServices : public DosTree {
 protected:
     void SetUp() override {
         DosTree::SetUp();
-        Map('C', "c");
-        Map('A', "floppy", false);
+        MapUsualDrives();
         File("c/work/Source.Txt", "first line\r\nsecond line\r\n");
         Dir("c/work/sub");
     }

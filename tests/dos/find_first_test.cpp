@@ -7,8 +7,7 @@ class FindFirst : public DosTree {
 protected:
     void SetUp() override {
         DosTree::SetUp();
-        Map('C', "c");
-        Map('A', "floppy", false);
+        MapUsualDrives();
         File("c/work/notes.txt");
         File("c/work/a.b.txt");
         File("c/work/Zeta.TXT");

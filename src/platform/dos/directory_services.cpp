@@ -76,7 +76,7 @@ char DriveNamed(const DosState& state, std::string_view path) {
 }  // namespace
 
 int Dos::GetEntry(std::string_view path, DirectoryEntry& entry) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
         if (target.name.empty()) {
             struct stat status {};
@@ -89,13 +89,11 @@ int Dos::GetEntry(std::string_view path, DirectoryEntry& entry) {
         if (!found) return dos_code::FileNotFound;
         entry = ToDirectoryEntry(found->name, found->status);
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::ListDirectory(std::string_view path, DirectoryListing& listing, bool includeHidden) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
         // A name of a directory lists what is in it, as "NAME\*.*" would.
         const auto named = FindTargetEntry(target);
@@ -109,39 +107,33 @@ int Dos::ListDirectory(std::string_view path, DirectoryListing& listing, bool in
             if (MatchesDosWildcard(pattern, entry.name)) listing.entries.push_back(ToDirectoryEntry(entry.name, entry.status));
         }
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::FreeBytes(std::string_view drive, std::uint64_t& bytes) {
     const char letter = DriveOfText(*state_, drive);
-    try {
+    return WithDosCode([&] {
         const fs::path root = ReadyRoot(*state_, letter);
         struct statvfs volume {};
         if (::statvfs(root.c_str(), &volume) != 0) return dos_code::AccessDenied;
         bytes = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::MakeDirectory(std::string_view path) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, WithoutTrailingSeparator(path));
         if (target.name.empty()) return path.empty() ? dos_code::PathNotFound : dos_code::AccessDenied;
         if (HasDosWildcard(target.name)) return dos_code::PathNotFound;
         if (FindTargetEntry(target)) return dos_code::AccessDenied;
         if (::mkdir((target.directory.host / target.name).c_str(), 0777) != 0) return RemoveErrorCode(errno);
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::RemoveDirectory(std::string_view path) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, WithoutTrailingSeparator(path));
         if (target.name.empty()) {
             // "." or the root: the root cannot go, a current directory may not.
@@ -154,13 +146,11 @@ int Dos::RemoveDirectory(std::string_view path) {
         if (HoldsCurrentDirectory(*state_, Enter(target.directory, *entry))) return dos_code::CurrentDirectory;
         if (::rmdir(entry->path.c_str()) != 0) return RemoveErrorCode(errno);
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::Rename(std::string_view from, std::string_view to) {
-    try {
+    return WithDosCode([&] {
         from = WithoutTrailingSeparator(from);
         to = WithoutTrailingSeparator(to);
         if (DriveNamed(*state_, from) != DriveNamed(*state_, to)) return dos_code::NotSameDevice;
@@ -180,9 +170,7 @@ int Dos::Rename(std::string_view from, std::string_view to) {
             if (newPath == entry->path) return dos_code::Success;
         }
         return RenameWithoutReplacing(entry->path, newPath);
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 }  // namespace kestrun

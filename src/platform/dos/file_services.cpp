@@ -65,20 +65,18 @@ int ApplyStamp(const OpenFile& file) {
 }  // namespace
 
 int Dos::Open(std::string_view path, int& handle) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
         if (!NamesOneFile(target.name)) return dos_code::FileNotFound;
         const auto entry = FindTargetEntry(target);
         if (!entry) return dos_code::FileNotFound;
         if (entry->kind != EntryKind::File) return dos_code::AccessDenied;
         return OpenHandle(*state_, entry->target, O_RDONLY, handle);
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::Create(std::string_view path, int& handle) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
         if (!NamesOneFile(target.name)) return dos_code::PathNotFound;
         if (const auto entry = FindTargetEntry(target)) {
@@ -88,9 +86,7 @@ int Dos::Create(std::string_view path, int& handle) {
         // O_EXCL: a name held by something unseen (a link out of the drive,
         // a pipe) is refused rather than followed.
         return OpenHandle(*state_, target.directory.host / target.name, O_RDWR | O_CREAT | O_EXCL, handle);
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 int Dos::Read(int handle, void* buffer, int count, int& done) {
@@ -161,7 +157,7 @@ int Dos::SetDateTime(int handle, std::uint16_t date, std::uint16_t time) {
 }
 
 int Dos::Delete(std::string_view path) {
-    try {
+    return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
         if (!NamesOneFile(target.name)) return dos_code::FileNotFound;
         const auto entry = FindTargetEntry(target);
@@ -170,9 +166,7 @@ int Dos::Delete(std::string_view path) {
         // The entry itself: a link goes, what it leads to stays.
         if (::unlink(entry->path.c_str()) != 0) return errno == ENOENT ? dos_code::FileNotFound : dos_code::AccessDenied;
         return dos_code::Success;
-    } catch (const ResolveFailure& failure) {
-        return DosCodeOf(failure.failure);
-    }
+    });
 }
 
 }  // namespace kestrun

@@ -46,4 +46,14 @@ Location Enter(const Location& location, const HostEntry& directory);
 // The code a file service gives for a path it cannot resolve: 15, 21, 3 or 5.
 int DosCodeOf(Failure failure);
 
+// Runs a file service, giving the DOS code of a path it could not resolve.
+template <class Service>
+int WithDosCode(Service service) {
+    try {
+        return service();
+    } catch (const ResolveFailure& failure) {
+        return DosCodeOf(failure.failure);
+    }
+}
+
 }  // namespace kestrun::dos_detail
