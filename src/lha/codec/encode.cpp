@@ -1,14 +1,21 @@
-#include <vector>
-
 #include "lha/codec/codec.h"
+#include "lha/codec/encoder_core.h"
 
 namespace lha {
 
-EncodeResult Encode(const EncodeOptions&, ByteSource& in, ByteSink&, std::uint64_t) {
+EncodeResult Encode(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit) {
+    const int dictionaryBits = options.method == 7 ? 16 : options.method == 6 ? 15 : 13;
+    EncoderCore core(dictionaryBits, in, out, limit, 1u << 18);
+    if (options.optimal) {
+        ParseOptimal(core);
+    } else {
+        ParseLazy(core);
+    }
+    core.output.Finish();
     EncodeResult result;
-    std::vector<std::uint8_t> buffer(1 << 16);
-    while (std::size_t got = in.Read(buffer.data(), buffer.size())) result.originalSize += got;
-    result.exceededLimit = true;  // not compressing yet: the caller stores the member
+    result.originalSize = core.input.bytesRead();
+    result.compressedSize = core.output.BytesWritten();
+    result.exceededLimit = core.output.Exceeded();
     return result;
 }
 

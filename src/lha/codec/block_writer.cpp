@@ -1,0 +1,194 @@
+#include "lha/codec/block_writer.h"
+
+#include <algorithm>
+
+#include "lha/codec/huffman_lengths.h"
+
+namespace lha {
+namespace {
+
+using namespace static_huffman;
+
+// A T symbol with its extra bits, as the C table is sent.
+struct LengthItem {
+    std::uint8_t symbol;
+    std::uint16_t extra;
+    std::uint8_t extraBits;
+};
+
+int LastUsed(const std::uint8_t* lengths, int count) {
+    while (count > 0 && lengths[count - 1] == 0) --count;
+    return count;
+}
+
+std::vector<LengthItem> LengthItems(const std::uint8_t* lengths, int count) {
+    std::vector<LengthItem> items;
+    for (int i = 0; i < count;) {
+        if (lengths[i] != 0) {
+            items.push_back({static_cast<std::uint8_t>(lengths[i] + 2), 0, 0});
+            ++i;
+            continue;
+        }
+        int run = 0;
+        while (i + run < count && lengths[i + run] == 0) ++run;
+        i += run;
+        while (run > 0) {
+            if (run <= 2) {
+                items.push_back({0, 0, 0});
+                --run;
+            } else if (run <= 18) {
+                items.push_back({1, static_cast<std::uint16_t>(run - 3), 4});
+                run = 0;
+            } else if (run == 19) {
+                items.push_back({0, 0, 0});
+                items.push_back({1, 15, 4});
+                run = 0;
+            } else {
+                const int take = std::min(run, 531);
+                items.push_back({2, static_cast<std::uint16_t>(take - 20), 9});
+                run -= take;
+            }
+        }
+    }
+    return items;
+}
+
+// Bits of one length in the T and P tables.
+int LengthFieldBits(int length) { return length <= 6 ? 3 : length - 3; }
+
+void PutLength(BitWriter& out, int length) {
+    if (length <= 6) {
+        out.Put(static_cast<std::uint32_t>(length), 3);
+    } else {
+        // 111, then length - 7 ones, then a zero.
+        out.Put(((1u << (length - 4)) - 1) << 1, length - 3);
+    }
+}
+
+int TSkip(const std::uint8_t* lengths, int count) {
+    int skip = 0;
+    while (skip < 3 && 3 + skip < count && lengths[3 + skip] == 0) ++skip;
+    return skip;
+}
+
+// The one symbol a table of one used symbol (or none) names, or -1.
+int OnlySymbol(const std::uint32_t* freq, int size) {
+    int only = 0;
+    int used = 0;
+    for (int i = 0; i < size; ++i)
+        if (freq[i] != 0) ++used, only = i;
+    return used <= 1 ? only : -1;
+}
+
+std::uint64_t LengthTableBits(const std::uint8_t* lengths, const std::uint32_t* freq, int size, int countBits,
+                              bool hasSkip) {
+    if (OnlySymbol(freq, size) >= 0) return 2 * static_cast<std::uint64_t>(countBits);
+    const int count = LastUsed(lengths, size);
+    std::uint64_t bits = countBits;
+    const int skip = hasSkip && count >= 3 ? TSkip(lengths, count) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (i >= 3 && i < 3 + skip) continue;
+        bits += LengthFieldBits(lengths[i]);
+    }
+    return bits + (hasSkip && count >= 3 ? 2 : 0);
+}
+
+void PutLengthTable(BitWriter& out, const std::uint8_t* lengths, const std::uint32_t* freq, int size, int countBits,
+                    bool hasSkip) {
+    if (const int only = OnlySymbol(freq, size); only >= 0) {
+        out.Put(0, countBits);
+        out.Put(static_cast<std::uint32_t>(only), countBits);
+        return;
+    }
+    const int count = LastUsed(lengths, size);
+    out.Put(static_cast<std::uint32_t>(count), countBits);
+    for (int i = 0; i < count;) {
+        PutLength(out, lengths[i++]);
+        if (hasSkip && i == 3) {
+            const int skip = TSkip(lengths, count);
+            out.Put(static_cast<std::uint32_t>(skip), 2);
+            i += skip;
+        }
+    }
+}
+
+// The code lengths of the C alphabet. A single used symbol gets a partner of
+// length 1 too: some readers mishandle a block whose only C code is empty.
+void CodeLengths(const SymbolCounts& counts, std::uint8_t* lengths) {
+    LimitedLengths(counts.c.data(), kNC, 16, lengths);
+    int used = 0;
+    int only = 0;
+    for (int i = 0; i < kNC; ++i)
+        if (counts.c[i] != 0) ++used, only = i;
+    if (used == 1) {
+        lengths[only] = 1;
+        lengths[only == 0 ? 1 : 0] = 1;
+    }
+}
+
+struct Tables {
+    BlockCode code;
+    std::vector<LengthItem> items;
+    std::array<std::uint8_t, kNT> t{};
+    std::array<std::uint32_t, kNT> tFreq{};
+    int cCount = 0;
+};
+
+Tables Design(const SymbolCounts& counts, const Params& params) {
+    Tables tables;
+    BlockCode& code = tables.code;
+    CodeLengths(counts, code.c.data());
+    LimitedLengths(counts.p.data(), params.np, 16, code.p.data());
+    tables.cCount = LastUsed(code.c.data(), kNC);
+    tables.items = LengthItems(code.c.data(), tables.cCount);
+    for (const LengthItem& item : tables.items) ++tables.tFreq[item.symbol];
+    LimitedLengths(tables.tFreq.data(), kNT, 16, tables.t.data());
+
+    std::uint64_t bits = 16 + LengthTableBits(tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true) + kCCountBits;
+    for (const LengthItem& item : tables.items) bits += tables.t[item.symbol] + item.extraBits;
+    bits += LengthTableBits(code.p.data(), counts.p.data(), params.np, params.pBits, false);
+    for (int s = 0; s < kNC; ++s) bits += static_cast<std::uint64_t>(counts.c[s]) * code.c[s];
+    for (int p = 0; p < params.np; ++p)
+        bits += static_cast<std::uint64_t>(counts.p[p]) * (code.p[p] + (p > 1 ? p - 1 : 0));
+    code.bits = bits;
+    return tables;
+}
+
+}  // namespace
+
+BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return Design(counts, params).code; }
+
+void WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out) {
+    SymbolCounts counts;
+    for (std::size_t i = 0; i < count; ++i) counts.Add(tokens[i]);
+    const Tables tables = Design(counts, params);
+    std::array<std::uint16_t, kNT> tCodes{};
+    std::array<std::uint16_t, kNC> cCodes{};
+    std::array<std::uint16_t, 18> pCodes{};
+    CanonicalCodes(tables.t.data(), kNT, tCodes.data());
+    CanonicalCodes(tables.code.c.data(), kNC, cCodes.data());
+    CanonicalCodes(tables.code.p.data(), params.np, pCodes.data());
+
+    out.Put(static_cast<std::uint32_t>(count), 16);
+    PutLengthTable(out, tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true);
+    out.Put(static_cast<std::uint32_t>(tables.cCount), kCCountBits);
+    for (const LengthItem& item : tables.items) {
+        out.Put(tCodes[item.symbol], tables.t[item.symbol]);
+        out.Put(item.extra, item.extraBits);
+    }
+    PutLengthTable(out, tables.code.p.data(), counts.p.data(), params.np, params.pBits, false);
+
+    const std::uint8_t* cLengths = tables.code.c.data();
+    const std::uint8_t* pLengths = tables.code.p.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token& t = tokens[i];
+        const int c = CodeOf(t);
+        out.Put(cCodes[c], cLengths[c]);
+        if (t.length == 0) continue;
+        const int p = PositionCode(t.distance);
+        out.Put(pCodes[p], pLengths[p]);
+        if (p > 1) out.Put((t.distance - 1) & ((1u << (p - 1)) - 1), p - 1);
+    }
+}
+
+}  // namespace lha

@@ -1,0 +1,47 @@
+#pragma once
+// One block of the -lh4- .. -lh7- stream: the three code tables built from
+// the block's own symbol counts, then its symbols.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "lha/codec/bit_writer.h"
+#include "lha/codec/static_huffman_format.h"
+
+namespace lha {
+
+// A literal (length 0) or a match.
+struct Token {
+    std::uint16_t length;    // 0, or 3..256
+    std::uint16_t distance;  // 1..65535 for a match
+    std::uint8_t literal;
+};
+
+inline int CodeOf(const Token& t) { return t.length == 0 ? t.literal : 253 + t.length; }
+
+struct SymbolCounts {
+    std::array<std::uint32_t, static_huffman::kNC> c{};
+    std::array<std::uint32_t, 18> p{};
+    std::uint32_t symbols = 0;
+
+    void Add(const Token& t) {
+        ++c[CodeOf(t)];
+        if (t.length != 0) ++p[static_huffman::PositionCode(t.distance)];
+        ++symbols;
+    }
+    void Clear() { *this = SymbolCounts{}; }
+};
+
+// The code lengths a block's counts lead to, and what the block costs.
+struct BlockCode {
+    std::array<std::uint8_t, static_huffman::kNC> c{};
+    std::array<std::uint8_t, 18> p{};
+    std::uint64_t bits = 0;  // the whole block: its header, tables and symbols
+};
+
+BlockCode DesignBlock(const SymbolCounts& counts, const static_huffman::Params& params);
+
+// Writes one block; `count` is 1..65535.
+void WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out);
+
+}  // namespace lha

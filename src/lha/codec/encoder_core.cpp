@@ -1,0 +1,25 @@
+#include "lha/codec/encoder_core.h"
+
+namespace lha {
+
+EncoderCore::EncoderCore(int dictionaryBits, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk)
+    : params(static_huffman::ParamsFor(dictionaryBits)),
+      input(in, params.window, chunk),
+      finder(params.window),
+      output(out, limit) {}
+
+bool EncoderCore::Advance() {
+    const std::uint32_t shift = input.Refill(pos);
+    pos -= shift;
+    nextInsert -= shift;
+    finder.Rebase(shift);
+    return pos < input.end();
+}
+
+std::uint32_t EncoderCore::Stop() const {
+    if (input.exhausted()) return input.end();
+    const std::uint32_t ahead = static_huffman::kMaxMatch + 2;
+    return input.end() > ahead ? input.end() - ahead : 0;
+}
+
+}  // namespace lha

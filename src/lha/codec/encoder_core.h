@@ -1,0 +1,51 @@
+#pragma once
+// What both parsers share: the input, the match finder, the block being
+// collected and the bit output.
+#include <cstdint>
+#include <vector>
+
+#include "lha/codec/bit_writer.h"
+#include "lha/codec/block_writer.h"
+#include "lha/codec/input_window.h"
+#include "lha/codec/match_finder.h"
+#include "lha/codec/static_huffman_format.h"
+
+namespace lha {
+
+class EncoderCore {
+public:
+    EncoderCore(int dictionaryBits, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk);
+
+    const static_huffman::Params params;
+    InputWindow input;
+    MatchFinder finder;
+    BitWriter output;
+
+    std::uint32_t pos = 0;         // next byte to code
+    std::uint32_t nextInsert = 0;  // every position before this is in the finder
+
+    // Refills the input; false once everything has been coded.
+    bool Advance();
+    // The last position a token may start at in this round: a whole longest
+    // match ahead of it is in the buffer, or the input has ended.
+    std::uint32_t Stop() const;
+    // Bytes a match at `p` may cover.
+    std::uint32_t Room(std::uint32_t p) const {
+        const std::uint32_t left = input.end() - p;
+        return left < static_cast<std::uint32_t>(static_huffman::kMaxMatch) ? left : static_huffman::kMaxMatch;
+    }
+    // Puts the positions before `upTo` into the finder.
+    void InsertUpTo(std::uint32_t upTo) {
+        const std::uint32_t last = input.end() >= 3 ? input.end() - 2 : 0;
+        if (upTo > last) upTo = last;
+        for (; nextInsert < upTo; ++nextInsert) finder.Insert(input.data(), nextInsert);
+    }
+};
+
+// Fast parsing: hash chains and one-step lazy matching, fixed-size blocks.
+void ParseLazy(EncoderCore& core);
+// Optimal parsing: shortest paths over the match candidates under costs
+// from the previous parse, block by block.
+void ParseOptimal(EncoderCore& core);
+
+}  // namespace lha

@@ -1,0 +1,67 @@
+// Package-merge: the lists of each level hold the symbols and the packages
+// (pairs) of the level below, in weight order; a symbol's length is the
+// number of levels in which it falls among the items that are kept.
+#include "lha/codec/huffman_lengths.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace lha {
+
+void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {
+    std::vector<int> used;
+    for (int i = 0; i < count; ++i) {
+        lengths[i] = 0;
+        if (freq[i] != 0) used.push_back(i);
+    }
+    const int n = static_cast<int>(used.size());
+    if (n < 2) return;
+    std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return freq[a] < freq[b]; });
+
+    // levels[k]: for each item of level k in order, whether it is a package.
+    std::vector<std::vector<bool>> isPackage(maxLength);
+    std::vector<std::uint64_t> weights(n);
+    for (int i = 0; i < n; ++i) weights[i] = freq[used[i]];
+    isPackage[0].assign(n, false);
+    for (int level = 1; level < maxLength; ++level) {
+        std::vector<std::uint64_t> merged;
+        merged.reserve(2 * n);
+        std::vector<bool>& kinds = isPackage[level];
+        std::size_t leaf = 0;
+        std::size_t pair = 0;
+        const std::size_t pairs = weights.size() / 2;
+        while (leaf < static_cast<std::size_t>(n) || pair < pairs) {
+            const bool takeLeaf = pair >= pairs ||
+                                  (leaf < static_cast<std::size_t>(n) && freq[used[leaf]] <= weights[2 * pair] + weights[2 * pair + 1]);
+            if (takeLeaf) {
+                merged.push_back(freq[used[leaf++]]);
+                kinds.push_back(false);
+            } else {
+                merged.push_back(weights[2 * pair] + weights[2 * pair + 1]);
+                kinds.push_back(true);
+                ++pair;
+            }
+        }
+        weights.swap(merged);
+    }
+    std::size_t keep = 2 * static_cast<std::size_t>(n) - 2;
+    for (int level = maxLength - 1; level >= 0 && keep > 0; --level) {
+        std::size_t leaves = 0;
+        for (std::size_t i = 0; i < keep; ++i)
+            if (!isPackage[level][i]) ++leaves;
+        for (std::size_t i = 0; i < leaves; ++i) ++lengths[used[i]];
+        keep = 2 * (keep - leaves);
+    }
+}
+
+void CanonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
+    std::array<int, 18> perLength{};
+    for (int i = 0; i < count; ++i) ++perLength[lengths[i]];
+    perLength[0] = 0;
+    std::array<std::uint32_t, 18> next{};
+    for (int len = 1; len <= 16; ++len) next[len + 1] = (next[len] + perLength[len]) << 1;
+    for (int i = 0; i < count; ++i) codes[i] = lengths[i] == 0 ? 0 : static_cast<std::uint16_t>(next[lengths[i]]++);
+}
+
+}  // namespace lha

@@ -1,0 +1,15 @@
+#pragma once
+// Optimal prefix-code lengths under a length limit, and canonical codes.
+#include <cstdint>
+
+namespace lha {
+
+// Lengths (at most `maxLength`) minimising sum(freq * length) over the symbols
+// with non-zero frequency; the others get 0. With a single used symbol its
+// length is 0, the format's one-symbol table.
+void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths);
+
+// Canonical codes for `lengths`, as the decoders assign them.
+void CanonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes);
+
+}  // namespace lha

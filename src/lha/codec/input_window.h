@@ -1,0 +1,37 @@
+#pragma once
+// The encoders' view of the input: a flat buffer with the last window of
+// bytes already coded before the parse position, and fresh input after it.
+#include <cstdint>
+#include <memory>
+
+#include "lha/codec/codec.h"
+
+namespace lha {
+
+class InputWindow {
+public:
+    static constexpr std::uint32_t kSlack = 8;  // readable bytes past the end, for word-wise compares
+
+    // `window` is a power of two; `chunk` the input read ahead of the parse.
+    InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk);
+
+    const std::uint8_t* data() const { return buffer_.get(); }
+    std::uint32_t end() const { return end_; }
+    bool exhausted() const { return exhausted_; }
+    std::uint64_t bytesRead() const { return read_; }
+
+    // Drops input more than a window before `pos` and reads what fits.
+    // Returns the shift, a multiple of the window, that positions move down by.
+    std::uint32_t Refill(std::uint32_t pos);
+
+private:
+    ByteSource& in_;
+    std::uint32_t window_;
+    std::uint32_t capacity_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint32_t end_ = 0;
+    bool exhausted_ = false;
+    std::uint64_t read_ = 0;
+};
+
+}  // namespace lha

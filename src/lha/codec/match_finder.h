@@ -1,0 +1,68 @@
+#pragma once
+// Hash chains over 3-byte prefixes, for matches within the window.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace lha {
+
+struct Match {
+    std::uint32_t length = 0;
+    std::uint32_t distance = 0;
+};
+
+class MatchFinder {
+public:
+    // Distances reach up to window - 1.
+    explicit MatchFinder(std::uint32_t window);
+
+    // Makes the 3 bytes at `pos` findable; needs pos + 3 <= end of data.
+    void Insert(const std::uint8_t* data, std::uint32_t pos) {
+        const std::uint32_t h = Hash(data + pos);
+        prev_[pos & mask_] = head_[h];
+        head_[h] = static_cast<std::int32_t>(pos);
+    }
+
+    // The longest match at `pos` of at most `limit` bytes, nearest first
+    // among equals, looking at no more than `probes` earlier positions.
+    Match Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
+                  std::uint32_t enough) const;
+
+    // Every match that is longer than all nearer ones, shortest first; returns how many.
+    int All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out, int capacity) const;
+
+    // Positions moved down by `shift`, a multiple of the window.
+    void Rebase(std::uint32_t shift);
+
+private:
+    static constexpr int kHashBits = 16;
+    static constexpr std::int32_t kNone = INT32_MIN / 2;
+
+    static std::uint32_t Hash(const std::uint8_t* p) {
+        const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        return (v * 2654435761u) >> (32 - kHashBits);
+    }
+
+    std::uint32_t window_;
+    std::uint32_t mask_;
+    std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> prev_;
+};
+
+// How many bytes at a and b agree, up to `limit`; both may be read up to 8 bytes past it.
+inline std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
+    std::uint32_t n = 0;
+    while (n < limit) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) {
+            n += static_cast<std::uint32_t>(__builtin_ctzll(x ^ y)) >> 3;
+            return n < limit ? n : limit;
+        }
+        n += 8;
+    }
+    return limit;
+}
+
+}  // namespace lha

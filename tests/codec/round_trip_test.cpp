@@ -1,0 +1,93 @@
+// Whatever the encoders write decodes to the input, for every method and mode.
+#include <gtest/gtest.h>
+
+#include "codec_test_support.h"
+
+namespace codec_test {
+namespace {
+
+struct Input {
+    std::string name;
+    Bytes data;
+};
+
+std::vector<Input> Inputs() {
+    std::vector<Input> inputs = {
+        {"empty", {}},
+        {"one byte", {0x41}},
+        {"two bytes", {0x00, 0xFF}},
+        {"abcabc", Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}},
+        {"run of one byte", Bytes(100000, 'x')},
+        {"random 3000", RandomBytes(3000, 1)},
+        {"random 70000", RandomBytes(70000, 2)},
+        {"text 300000", SampleText(300000)},
+    };
+    for (std::size_t size : {8191, 8192, 8193, 4096 * 3, 65535, 65536, 65537, 4096 * 40}) {
+        Bytes text = SampleText(size);
+        inputs.push_back({"text " + std::to_string(size), text});
+    }
+    // Random pieces repeated at many distances, to reach every position code.
+    Bytes mixed = RandomBytes(20000, 3);
+    for (std::size_t gap : {1, 2, 7, 100, 4095, 8191, 8192, 32767, 65535}) {
+        const std::size_t from = mixed.size() > gap ? mixed.size() - gap : 0;
+        for (std::size_t i = 0; i < 300; ++i) mixed.push_back(mixed[from + i % (mixed.size() - from)]);
+        Bytes noise = RandomBytes(gap % 5000 + 10, static_cast<std::uint32_t>(gap));
+        mixed.insert(mixed.end(), noise.begin(), noise.end());
+    }
+    inputs.push_back({"mixed distances", mixed});
+    return inputs;
+}
+
+TEST(RoundTrip, EveryMethodAndModeRestoresTheInput) {
+    const std::vector<Input> inputs = Inputs();
+    for (int method : {5, 6, 7}) {
+        for (bool optimal : {false, true}) {
+            for (const Input& input : inputs) {
+                SCOPED_TRACE("-lh" + std::to_string(method) + "- " + (optimal ? "optimal " : "") + input.name);
+                lha::EncodeResult result;
+                const Bytes packed = EncodeAll({method, optimal}, input.data, &result);
+                EXPECT_FALSE(result.exceededLimit);
+                EXPECT_EQ(result.originalSize, input.data.size());
+                EXPECT_EQ(result.compressedSize, packed.size());
+                Bytes out;
+                const std::string name = "-lh" + std::to_string(method) + "-";
+                ASSERT_EQ(DecodeAll(name, packed, input.data.size(), out, 1000), lha::DecodeStatus::Ok);
+                ASSERT_TRUE(out == input.data);
+            }
+        }
+    }
+}
+
+TEST(RoundTrip, CompressesText) {
+    const Bytes text = SampleText(200000);
+    for (int method : {5, 6, 7}) {
+        const Bytes fast = EncodeAll({method, false}, text);
+        const Bytes best = EncodeAll({method, true}, text);
+        EXPECT_LT(fast.size(), text.size() / 3) << method;
+        EXPECT_LE(best.size(), fast.size()) << method;
+    }
+}
+
+// Once the output would pass the limit the encoder stops, and the sink
+// holds no more than the limit.
+TEST(RoundTrip, StopsAtTheLimit) {
+    const Bytes noise = RandomBytes(300000, 9);
+    for (bool optimal : {false, true}) {
+        lha::EncodeResult result;
+        const Bytes packed = EncodeAll({5, optimal}, noise, &result, noise.size() - 1);
+        EXPECT_TRUE(result.exceededLimit);
+        EXPECT_LE(packed.size(), noise.size() - 1);
+    }
+    const Bytes text = SampleText(100000);
+    lha::EncodeResult exact;
+    const Bytes packed = EncodeAll({5, false}, text, &exact);
+    lha::EncodeResult atLimit;
+    EncodeAll({5, false}, text, &atLimit, packed.size());
+    EXPECT_FALSE(atLimit.exceededLimit);
+    lha::EncodeResult belowLimit;
+    EncodeAll({5, false}, text, &belowLimit, packed.size() - 1);
+    EXPECT_TRUE(belowLimit.exceededLimit);
+}
+
+}  // namespace
+}  // namespace codec_test
