@@ -1,11 +1,6 @@
 #include "lha/self_extractor.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-
-#include "lha/byte_order.h"
 
 namespace lha {
 namespace {
@@ -30,14 +25,12 @@ bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error) {
     return false;
 }
 
-std::uint64_t ElfImageSize(RandomAccess& file) {
-    std::uint8_t elf[64];
-    if (file.ReadAt(0, elf, sizeof elf) != sizeof elf || elf[0] != 0x7F || elf[1] != 'E' || elf[2] != 'L' ||
-        elf[3] != 'F' || elf[4] != 2 || elf[5] != 1)
-        return 0;
-    std::uint64_t sections = Get64(elf + 0x28) + std::uint64_t {Get16(elf + 0x3A)} * Get16(elf + 0x3C);
-    std::uint64_t programs = Get64(elf + 0x20) + std::uint64_t {Get16(elf + 0x36)} * Get16(elf + 0x38);
-    return std::max(sections, programs);
+std::string SelfExtractorScript(std::uint64_t stubSize) {
+    std::string size = std::to_string(stubSize);
+    return "MZ=0 # a self-extracting LZH archive: run it, or give it to sh; it extracts here\n"
+           "s=$(mktemp) || exit 2\n"
+           "tail -c " + size + " \"$0\" > \"$s\" && chmod 700 \"$s\" && \"$s\" \"$0\" \"$@\"\n"
+           "r=$?; rm -f \"$s\"; exit $r\n";
 }
 
 }  // namespace lha

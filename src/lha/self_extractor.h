@@ -1,18 +1,20 @@
 #pragma once
-// The extractor program at the head of a self-extracting archive.
+// Self-extracting archives. The file starts with a few lines of shell that
+// also begin like a DOS program ("MZ"), as LHA readers expect of one; the
+// archive follows within their search range, and the extractor program
+// comes last, after the end marker, where readers ignore it. Run, the shell
+// lines copy the extractor out and start it on the file itself.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-#include "lha/random_access.h"
-
 namespace lha {
 
-// The stub program: beside the running executable, else where the build put it.
+// The extractor program: beside the running executable, else where the build put it.
 bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error);
 
-// Where an ELF executable's own image ends (its section table is last), so
-// the archive after it is found without a search; 0 when it is no ELF file.
-std::uint64_t ElfImageSize(RandomAccess& file);
+// The shell lines that head a self-extracting archive whose program is
+// `stubSize` bytes long.
+std::string SelfExtractorScript(std::uint64_t stubSize);
 
 }  // namespace lha

@@ -43,7 +43,6 @@ void RunSelfExtracting(Context& context) {
     std::filesystem::path stubPath;
     std::string error;
     if (!FindSelfExtractorStub(stubPath, error)) return context.Fail(error);
-    Archive stubCheck;
     int stubFd = open(stubPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (stubFd < 0) return context.Fail("cannot read the self-extractor program " + stubPath.string());
     FileRandomAccess stub(stubFd);
@@ -55,13 +54,15 @@ void RunSelfExtracting(Context& context) {
     std::string name = ProgramName(context.archivePath);
     try {
         OutputFile out(directoryFd, name);
-        Append(out, stub);
+        std::string script = SelfExtractorScript(stub.Size());
+        out.Write(reinterpret_cast<const std::uint8_t*>(script.data()), script.size());
         Append(out, archive.file());
+        Append(out, stub);
         mode_t mask = umask(022);
         umask(mask);
         out.Commit(0777 & ~mask, true);
         context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) + (members == 1 ? " member, " : " members, ") +
-                    std::to_string(stub.Size() + archive.file().Size()) + " bytes");
+                    std::to_string(out.Position()) + " bytes");
     } catch (const WriteError& failure) {
         context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());
     }

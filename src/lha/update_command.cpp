@@ -175,7 +175,7 @@ private:
         committed_ = true;
         if (!context_.line.quiet)
             context_.Say(" " + std::to_string(count_) + (count_ == 1 ? " file, " : " files, ") + std::to_string(original_) +
-                         " -> " + std::to_string(packed_) + " bytes," + Ratio(packed_, original_));
+                         " -> " + std::to_string(packed_) + " bytes, " + Ratio(packed_, original_));
     }
 
     // False when the file could not go in; an old member it was to replace stays.
@@ -195,7 +195,7 @@ private:
         }
         if (!context_.line.quiet)
             context_.Say(" " + DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
-                         std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) +
+                         std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) + " " +
                          Ratio(header.packedSize, header.originalSize) + "  " + (entry.old ? "replaced" : "added"));
         if (!header.isDirectory) moved_.push_back(moved);
         return true;
