@@ -111,7 +111,7 @@ TEST_F(ShellTest, RedirectionWritesFilesAndDevices) {
     ScopedVariable variable("KESTRUN_PRINTER", printer.string());
     EXPECT_EQ(Run("ver > prn").find("Version"), std::string::npos);
     shell_.RunCommand("echo again> PRN:");
-    EXPECT_EQ(Read(printer), "\r\nKESTRUN DOS Version 6.22\r\n\r\nagain\r\n");
+    EXPECT_EQ(Read(printer), "\r\nKESTRUN DOS Version 6.22\r\nagain\r\n");
 }
 
 TEST_F(ShellTest, RedirectionCannotLeaveTheDriveThroughALink) {

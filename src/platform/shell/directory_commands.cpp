@@ -11,7 +11,6 @@
 namespace kestrun {
 namespace {
 
-bool IsNotReady(int number) { return number == 21 || number == 71 || number == 72; }
 bool IsMissingDrive(int number) { return number == 15 || number == 68; }
 
 // The one path a command takes; says what is wrong when there is none or more.
@@ -58,30 +57,26 @@ void ChdirCommand(CommandContext& context) {
     }
 }
 
-void MkdirCommand(CommandContext& context) {
+// MD and RD: one path handed to a Dos service, its DOS code told in words.
+void RunDirectoryService(CommandContext& context, int (Dos::*service)(std::string_view)) {
     const std::optional<std::string> path = OnePath(context, true);
     if (!path) return;
     context.NoteDrive(*path);
-    const int code = RaiseIfNotReady(context.dos.MakeDirectory(*path));
+    const int code = RaiseIfNotReady((context.dos.*service)(*path));
+    if (code == 0) return;
     if (code == dos_code::InvalidDrive) {
         context.Say("Invalid drive specification");
-    } else if (code != 0) {
+    } else if (service == &Dos::MakeDirectory) {
         context.Say("Unable to create directory");
-    }
-}
-
-void RmdirCommand(CommandContext& context) {
-    const std::optional<std::string> path = OnePath(context, true);
-    if (!path) return;
-    context.NoteDrive(*path);
-    const int code = RaiseIfNotReady(context.dos.RemoveDirectory(*path));
-    if (code == dos_code::InvalidDrive) {
-        context.Say("Invalid drive specification");
     } else if (code == dos_code::CurrentDirectory) {
         context.Say("Attempt to remove current directory - " + *path);
-    } else if (code != 0) {
+    } else {
         context.Say("Invalid path, not directory,\r\nor directory not empty");
     }
 }
+
+void MkdirCommand(CommandContext& context) { RunDirectoryService(context, &Dos::MakeDirectory); }
+
+void RmdirCommand(CommandContext& context) { RunDirectoryService(context, &Dos::RemoveDirectory); }
 
 }  // namespace kestrun

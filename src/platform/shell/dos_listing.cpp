@@ -66,8 +66,10 @@ bool NamesDirectory(Dos& dos, std::string_view path) {
     return dos.GetEntry(path, entry) == 0 && entry.directory;
 }
 
+bool IsNotReady(int number) { return number == 21 || number == 71 || number == 72; }
+
 int RaiseIfNotReady(int code) {
-    if (code == 21 || code == 71) throw DosError{code};
+    if (IsNotReady(code)) throw DosError{code};
     return code;
 }
 

@@ -49,7 +49,6 @@ void PathCommand(CommandContext& context) {
 void VerCommand(CommandContext& context) {
     context.Line("");
     context.Line("KESTRUN DOS Version 6.22");
-    context.Line("");
 }
 
 }  // namespace kestrun

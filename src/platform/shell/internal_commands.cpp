@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"
+#include "platform/shell/dos_listing.h"
 #include "platform/shell/output.h"
 
 namespace kestrun {
@@ -21,8 +22,6 @@ const std::pair<const char*, InternalCommand> kCommands[] = {
     {"RENAME", RenCommand}, {"ECHO", EchoCommand},   {"CLS", ClsCommand},     {"SET", SetCommand},
     {"PATH", PathCommand},  {"VER", VerCommand},     {"EXIT", ExitCommand},
 };
-
-bool IsNotReady(int number) { return number == 21 || number == 71 || number == 72; }
 
 // DOS's critical-error question; true when the user asks to retry.
 bool AbortRetryFail(CommandContext& context) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/shell/output.h"
+
 extern char** environ;
 
 namespace kestrun {
@@ -24,15 +26,7 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view bytes) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool whole = true;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            whole = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const bool whole = WriteAll(fd, bytes);
     return ::close(fd) == 0 && whole;
 }
 
@@ -86,17 +80,10 @@ bool FeedSpooler(const std::filesystem::path& spooler, std::string_view bytes) {
         ::close(pipeEnds[1]);
         return false;
     }
-    bool whole = true;
+    bool whole = false;
     {
         IgnoreBrokenPipe guard;
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(pipeEnds[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                whole = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        whole = WriteAll(pipeEnds[1], bytes);
         ::close(pipeEnds[1]);
     }
     int status = 0;
