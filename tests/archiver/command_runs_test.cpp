@@ -23,7 +23,10 @@ RoutineRun RunOnDriveD(const std::function<void(Machine&)>& routine, const std::
     options.keys = Keys(keys);
     RoutineRun result{RunRoutine(tree, options, routine), ""};
     for (const Screen& screen : result.run.screens)
-        if (TextAt(screen, 24, 1, 11) == "HIT ANY KEY") result.prompt = TextAt(screen, 24, 1, 20);
+        if (TextAt(screen, 24, 1, 11) == "HIT ANY KEY") {
+            result.prompt = TextAt(screen, 24, 1, 80);
+            result.prompt.erase(result.prompt.find_last_not_of(' ') + 1);
+        }
     return result;
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +17,9 @@ using testing::DriveTree;
 
 class CopyFileTest : public ::testing::Test {
 protected:
-    CopyFileTest() : cDrive_(tree_.Map('C', "c")), dos_(tree_.table(), cDrive_) {}
+    CopyFileTest() : cDrive_(tree_.Map('C', "c")), dos_(tree_.table(), cDrive_) {
+        std::filesystem::create_directories(cDrive_ / "out");
+    }
 
     // A file whose bytes show where a block boundary went wrong.
     std::string Contents(std::size_t size) {
@@ -102,26 +107,35 @@ TEST_F(CopyFileTest, ClosesItsFilesOnEveryWayOut) {
     dos_.Close(handle);
 }
 
-// A full disk: every write fails, and no half-written copy is left behind.
+// A full disk: the file size limit makes writes past it come back short.
 TEST_F(CopyFileTest, AShortWriteGivesMinusOneAndRemovesThePartialCopy) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     tree_.WriteFile("c/BIG.BIN", Contents(10000));
-    std::filesystem::create_directories(cDrive_ / "full");
-    std::filesystem::create_symlink("/dev/full", cDrive_ / "full" / "DEST.BIN");
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 5000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
     short status = 99;
-    CopyFile(dos_, "C:\\BIG.BIN", "C:\\full\\DEST.BIN", status);
+    CopyFile(dos_, "C:\\BIG.BIN", "C:\\out\\BIG.BIN", status);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(status, -1);
+    EXPECT_FALSE(tree_.Exists("c/out/BIG.BIN"));
     EXPECT_EQ(tree_.ReadFile("c/BIG.BIN"), Contents(10000));
-    // Gone only when the create succeeded and a write failed, which is the path under test.
-    EXPECT_FALSE(std::filesystem::is_symlink(cDrive_ / "full" / "DEST.BIN"));
 }
 
 // A source that opens but cannot be read (the first page of a process's
 // memory is never mapped) is a failed copy, not an empty one.
 TEST_F(CopyFileTest, AFailedReadGivesMinusOneAndLeavesNoCopy) {
-    std::filesystem::create_symlink("/proc/self/mem", cDrive_ / "MEM.BIN");
+    Dos::DriveTable drives = tree_.table();
+    drives['P' - 'A'] = "/proc/self";
+    Dos dos(drives, cDrive_);
+    int handle = 0;
+    if (dos.Open("P:\\MEM", handle) != 0) GTEST_SKIP() << "no readable /proc/self/mem";
+    dos.Close(handle);
     short status = 99;
-    CopyFile(dos_, "C:\MEM.BIN", "C:\out\MEM.BIN", status);
+    CopyFile(dos, "P:\\MEM", "C:\\out\\MEM.BIN", status);
     EXPECT_EQ(status, -1);
     EXPECT_FALSE(tree_.Exists("c/out/MEM.BIN"));
 }
