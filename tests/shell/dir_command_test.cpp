@@ -65,11 +65,11 @@ TEST_F(DirTest, SortOrdersAndBareNames) {
 
 TEST_F(DirTest, PauseWaitsForAKeyAfterEachScreenful) {
     for (int i = 0; i < 130; ++i) Write("c/f" + std::to_string(1000 + i) + (i % 2 ? ".b" : ".a"), "");
-    host_.Type(" ");
+    host_.AddKeys(" ");
     console_.ClearScreen();
     shell_.RunCommand("dir/w/p/oe");
-    ASSERT_EQ(host_.waits().size(), 1u);
-    const std::string& first = host_.waits()[0];
+    ASSERT_EQ(Waits().size(), 1u);
+    const std::string first = Waits()[0];
     EXPECT_NE(first.find("Press any key to continue . . ."), std::string::npos) << first;
     EXPECT_NE(first.find(" Directory of C:\\"), std::string::npos) << first;
     EXPECT_NE(first.find("f1000.a         f1002.a"), std::string::npos) << first;  // ".a" before ".b"
@@ -81,7 +81,7 @@ TEST_F(DirTest, PauseWaitsForAKeyAfterEachScreenful) {
 TEST_F(DirTest, PauseNeverWaitsWhenTheListingGoesToAFile) {
     for (int i = 0; i < 60; ++i) Write("c/f" + std::to_string(i) + ".txt", "");
     EXPECT_EQ(Dir("dir /p").size(), 67u);
-    EXPECT_TRUE(host_.waits().empty());
+    EXPECT_TRUE(Waits().empty());
 }
 
 TEST_F(DirTest, NothingToListSaysFileNotFound) {

@@ -53,7 +53,7 @@ TEST_F(ShellTest, DelRenMdRdChangeTheDisk) {
     EXPECT_FALSE(std::filesystem::exists(root_ / "c" / "a.old"));
     EXPECT_TRUE(std::filesystem::exists(root_ / "c" / "keep.doc"));
 
-    host_.Type("n\r");
+    host_.AddKeys("n\r");
     EXPECT_NE(Run("erase *.*").find("Are you sure (Y/N)?n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(root_ / "c" / "keep.doc"));
 

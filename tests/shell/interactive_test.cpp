@@ -9,7 +9,7 @@ TEST_F(ShellTest, TheInterpreterRunsTypedLinesUntilExit) {
     const std::filesystem::path log = root_ / "commands.log";
     ScopedVariable variable("KESTRUN_COMMAND_LOG", log.string());
     Write("c/work/REPORT.TXT", "x");
-    host_.Type("cd work\rdir\rexit\r");
+    host_.AddKeys("cd work\rdir\rexit\r");
     const std::string screen = Run("");
     EXPECT_NE(screen.find("C:\\>cd work"), std::string::npos) << screen;
     EXPECT_NE(screen.find("C:\\work>dir"), std::string::npos) << screen;
@@ -20,7 +20,7 @@ TEST_F(ShellTest, TheInterpreterRunsTypedLinesUntilExit) {
 }
 
 TEST_F(ShellTest, EchoOffHidesThePrompt) {
-    host_.Type("echo off\rver\rexit\r");
+    host_.AddKeys("echo off\rver\rexit\r");
     const std::string screen = Run("");
     EXPECT_NE(screen.find("C:\\>echo off"), std::string::npos);
     EXPECT_EQ(screen.find("C:\\>ver"), std::string::npos) << screen;

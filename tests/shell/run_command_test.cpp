@@ -132,8 +132,8 @@ TEST_F(ShellTest, TheCommandLogHoldsEveryLineVerbatim) {
 }
 
 TEST_F(ShellTest, ADriveThatIsNotReadyAsksAbortRetryFail) {
-    host_.Type("x");  // not an answer: asked again
-    host_.Type("f");
+    host_.AddKeys("x");  // not an answer: asked again
+    host_.AddKeys("f");
     const std::string screen = Run("dir a:");
     EXPECT_NE(screen.find("Not ready reading drive A"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Abort, Retry, Fail?x"), std::string::npos) << screen;
@@ -142,7 +142,7 @@ TEST_F(ShellTest, ADriveThatIsNotReadyAsksAbortRetryFail) {
 
 TEST_F(ShellTest, RetryRunsTheCommandAgainOnceTheDiskIsIn) {
     host_.onWait = [this](int) { std::filesystem::create_directories(root_ / "floppy-not-inserted"); };
-    host_.Type("r");
+    host_.AddKeys("r");
     Run("a:");
     EXPECT_EQ(dos_.currentDrive(), 'A');
 }

@@ -1,12 +1,11 @@
 #pragma once
 // A shell on a real Console and a real Dos over a temporary tree: C: and D:
-// are folders of it, A: is a drive that is not ready. Keys come from a
-// queue; the screen is recorded at every key wait.
+// are folders of it, A: is a drive that is not ready. Keys come from the
+// scripted host, which keeps the screen at every key wait.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,54 +18,28 @@
 #include "platform/console/host.h"
 #include "platform/console/screen.h"
 #include "platform/dos/dos.h"
+#include "platform/host/scripted_host.h"
 #include "platform/shell/shell.h"
 
 namespace kestrun::testing {
 
-// The script ran out while the interpreter still waited for a key.
-struct OutOfKeys {};
-
-class QueueHost final : public Host {
+// The scripted host, with a hook at each key wait for a test to change the
+// disks while the interpreter waits ("Abort, Retry, Fail?").
+class ShellHost final : public ScriptedHost {
 public:
-    void Type(std::string_view text) {
-        for (const char c : text) keys_.push_back(c == '\r' ? Key::Named(KeyName::Enter) : Key::Char(c));
-    }
-    void Present(const Screen&) override {}
+    std::function<void(int wait)> onWait;  // called with the wait's number, 0-based
+
     std::optional<Key> WaitKey(int ticks) override {
-        waits_.push_back(screen_ ? ScreenText(*screen_) : "");
-        if (onWait) onWait(static_cast<int>(waits_.size()) - 1);
-        if (keys_.empty()) {
-            if (ticks < 0) throw OutOfKeys{};
-            now_ += ticks;
-            return std::nullopt;
-        }
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
+        if (onWait) onWait(keyWaits());
+        return ScriptedHost::WaitKey(ticks);
     }
-    std::uint64_t Now() override { return now_; }
-    void Sleep(int ticks) override { now_ += ticks; }
-    void Bell() override {}
-    void Tone(int, int) override {}
-
-    std::function<void(int wait)> onWait;  // called at each key wait, 0-based
-
-    void Watch(const Screen& screen) { screen_ = &screen; }
-    // The whole screen at each key wait, rows joined with "\n".
-    const std::vector<std::string>& waits() const { return waits_; }
-
-    static std::string ScreenText(const Screen& screen) {
-        std::string text;
-        for (int row = 1; row <= Screen::Rows; ++row) text += screen.rowText(row) + "\n";
-        return text;
-    }
-
-private:
-    std::deque<Key> keys_;
-    std::vector<std::string> waits_;
-    const Screen* screen_ = nullptr;
-    std::uint64_t now_ = 0;
 };
+
+inline std::string TextOf(const Screen& screen) {
+    std::string text;
+    for (int row = 1; row <= Screen::Rows; ++row) text += screen.rowText(row) + "\n";
+    return text;
+}
 
 // Sets a host environment variable for one test.
 class ScopedVariable {
@@ -86,7 +59,7 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
         : root_(MakeRoot()), dos_(Table(root_), root_ / "c"), console_(host_), shell_(console_, dos_) {
-        host_.Watch(console_.screen());
+        host_.KeepScreens();
     }
     ~ShellTest() override {
         std::error_code ignored;
@@ -121,7 +94,13 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    std::string ScreenText() const { return QueueHost::ScreenText(console_.screen()); }
+    std::string ScreenText() const { return TextOf(console_.screen()); }
+    // The screen at each key wait.
+    std::vector<std::string> Waits() const {
+        std::vector<std::string> texts;
+        for (const Screen& screen : host_.screens()) texts.push_back(TextOf(screen));
+        return texts;
+    }
 
     // Runs a command and gives what it wrote to the screen.
     std::string Run(std::string_view command) {
@@ -131,7 +110,7 @@ protected:
     }
 
     std::filesystem::path root_;
-    QueueHost host_;
+    ShellHost host_;
     Dos dos_;
     Console console_;
     Shell shell_;
