@@ -44,8 +44,11 @@ void Console::XorCell(int row, int column, unsigned char ch, int colour) {
                 paper = screen_.shownPixel(left + x, top + y);
             }
         }
-    const Screen::Cell before = screen_.cell(row, column);
-    screen_.setCell(row, column, {ch, ink.value_or(before.fg), paper.value_or(before.bg)});
+    // A blank glyph changes no pixel: its ink is what a glyph pixel would have become.
+    const std::uint8_t corner = screen_.pixel(left, top);
+    const auto shown = [&](std::uint8_t index) { return index == 0 ? screen_.background() : index; };
+    screen_.setCell(row, column,
+                    {ch, ink.value_or(shown(static_cast<std::uint8_t>(corner ^ (colour & 0x0F)))), paper.value_or(shown(corner))});
 }
 
 // The style runs once around the outline, clockwise from (x1, y1): along the
