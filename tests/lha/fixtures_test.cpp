@@ -1,0 +1,97 @@
+// Archives made by other archivers: listed, tested and extracted to exactly
+// the files of the manifest; the hostile ones refused or kept inside.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "lha_test_support.h"
+
+namespace lha::test {
+namespace {
+
+const fs::path kFixtures = "/work/shared/fixtures/lzh";
+
+struct Expected {
+    std::string member, sha256;
+    std::uint64_t size;
+};
+
+std::map<std::string, std::vector<Expected>> Manifest() {
+    std::map<std::string, std::vector<Expected>> archives;
+    std::ifstream in(kFixtures / "MANIFEST.tsv");
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string archive, member, size, sha;
+        std::getline(fields, archive, '\t');
+        std::getline(fields, member, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, sha, '\t');
+        archives[archive].push_back({member, sha, std::stoull(size)});
+    }
+    return archives;
+}
+
+TEST(Fixtures, EveryArchiveListsTestsAndExtractsAsTheManifestSays) {
+    auto manifest = Manifest();
+    ASSERT_GE(manifest.size(), 13u);
+    for (const auto& [archive, members] : manifest) {
+        SCOPED_TRACE(archive);
+        ScratchDirectory out;
+        TestEnvironment env(out.path());
+        std::string path = (kFixtures / archive).string();
+        ASSERT_EQ(env.Run("l " + path), 0) << env.errors;
+        for (const Expected& member : members) EXPECT_NE(env.output.find(member.member), std::string::npos);
+        ASSERT_EQ(env.Run("t " + path), 0) << env.errors;
+        ASSERT_EQ(env.Run("x " + path), 0) << env.errors;
+        std::size_t files = 0;
+        for (auto& entry : fs::recursive_directory_iterator(out.path())) files += entry.is_regular_file();
+        EXPECT_EQ(files, members.size());
+        for (const Expected& member : members) {
+            fs::path extracted = out / member.member;
+            ASSERT_TRUE(fs::is_regular_file(extracted)) << member.member;
+            EXPECT_EQ(fs::file_size(extracted), member.size);
+            EXPECT_EQ(Sha256(extracted), member.sha256) << member.member;
+        }
+    }
+}
+
+TEST(Fixtures, ExtractionWithoutPathsDropsTheDirectories) {
+    ScratchDirectory out;
+    TestEnvironment env(out.path());
+    ASSERT_EQ(env.Run("e " + (kFixtures / "dos-lha213/subdir.lzh").string()), 0) << env.errors;
+    EXPECT_EQ(ReadFile(out / "hello.txt").size(), 12u);
+    EXPECT_FALSE(fs::exists(out / "subdir"));
+}
+
+TEST(HostileFixtures, NamesThatLeaveTheDirectoryAreRefused) {
+    ScratchDirectory top;
+    fs::create_directories(top / "inside/deeper");
+    TestEnvironment env(top / "inside/deeper");
+    EXPECT_EQ(env.Run("x " + (kFixtures / "hostile/dotdot.lzh").string()), 2);
+    EXPECT_NE(env.errors.find("leads out of the extraction directory"), std::string::npos);
+    EXPECT_TRUE(TreeContents(top.path()).empty());
+}
+
+TEST(HostileFixtures, AnAbsolutePathIsExtractedInside) {
+    ScratchDirectory out;
+    TestEnvironment env(out.path());
+    EXPECT_EQ(env.Run("x " + (kFixtures / "hostile/abspath.lzh").string()), 0) << env.errors;
+    EXPECT_TRUE(fs::is_regular_file(out / "tmp/absolute_path.txt"));
+}
+
+TEST(HostileFixtures, ATruncatedMemberFailsAndLeavesNoFile) {
+    for (const char* command : {"t", "e", "x", "p"}) {
+        ScratchDirectory out;
+        TestEnvironment env(out.path());
+        EXPECT_EQ(env.Run(std::string(command) + " " + (kFixtures / "hostile/truncated.lzh").string()), 2) << command;
+        EXPECT_NE(env.errors.find("truncated"), std::string::npos) << command;
+        EXPECT_TRUE(fs::is_empty(out.path())) << command;
+    }
+}
+
+}  // namespace
+}  // namespace lha::test

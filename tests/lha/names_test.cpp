@@ -1,0 +1,64 @@
+// Member names: made safe for the terminal and for the file system.
+#include <gtest/gtest.h>
+
+#include "lha/display_name.h"
+#include "lha/dos_time.h"
+#include "lha/member_extractor.h"
+
+namespace lha {
+namespace {
+
+TEST(DisplayName, LetsNoControlCharacterThrough) {
+    struct Case {
+        std::string stored, shown;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"\x1b[2Jwipe", "\\x1B[2Jwipe"},
+        {"bell\a", "bell\\x07"},
+        {"del\x7f", "del\\x7F"},
+        {"c1\xc2\x9b" "31m", "c1\\xC2\\x9B31m"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"sjis\x93\xfa", "sjis\\x93\\xFA"},
+        {"cut\xe2\x82", "cut\\xE2\\x82"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DisplayName(c.stored), c.shown) << c.shown;
+}
+
+TEST(SafeComponents, StaysInsideTheExtractionDirectory) {
+    struct Case {
+        std::string stored;
+        bool accepted;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"a/b/c.txt", true, {"a", "b", "c.txt"}},
+        {"/etc/passwd", true, {"etc", "passwd"}},
+        {"C:\\AUTOEXEC.BAT", true, {"AUTOEXEC.BAT"}},
+        {"c:/x/./y", true, {"x", "y"}},
+        {"dir\\file", true, {"dir", "file"}},
+        {"../evil", false, {}},
+        {"a/../../evil", false, {}},
+        {"a\\..\\evil", false, {}},
+        {"/", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> parts;
+        std::string why;
+        EXPECT_EQ(SafeComponents(c.stored, parts, why), c.accepted) << c.stored;
+        if (c.accepted) {
+            EXPECT_EQ(parts, c.parts) << c.stored;
+        }
+    }
+}
+
+TEST(DosTime, KeepsEvenSecondsOfLocalTime) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(ToDosTime(1614834368), 0x526428C4u);  // 2021-03-04 05:06:08
+    EXPECT_EQ(FromDosTime(0x526428C4u), 1614834368);
+    EXPECT_EQ(FromDosTime(ToDosTime(1614834369)), 1614834368);
+    EXPECT_EQ(ToDosTime(0), 0x00210000u);  // before 1980: the earliest DOS date
+}
+
+}  // namespace
+}  // namespace lha
