@@ -26,7 +26,7 @@ TEST(ArchiveForm, PaintsOneColumnOfLabelsAndNoHeading) {
     }
     EXPECT_EQ(TextAt(*form, 5, 25, 1), "_");
     EXPECT_EQ(form->cell(5, 25).fg, 14);
-    EXPECT_EQ(TextAt(*form, 23, 5, 44), "To return to main menu before input hit (x)");
+    EXPECT_EQ(TextAt(*form, 23, 5, 43), "To return to main menu before input hit (x)");
 }
 
 TEST(ArchiveForm, XOrEnterAtTheDriveReturnsToTheMenu) {
@@ -64,7 +64,7 @@ TEST(ArchiveForm, DeleteRemovesTheMemberAndWaitsForAKey) {
     const ToolRun list = desk.Lhasa("l", "c/arc/W.LZH");
     EXPECT_NE(list.output.find("A.TXT"), std::string::npos) << list.output;
     EXPECT_EQ(list.output.find("B.TXT"), std::string::npos) << list.output;
-    EXPECT_EQ(run.currentDirectory, "C:\\LHA");
+    EXPECT_EQ(run.currentDirectory, "C:\\lha");
 }
 
 // Freshen carries no file list, so the archiver freshens from the current

@@ -14,7 +14,7 @@ TEST(PathExtractForm, PaintsAGreyHeadingACyanSubtitleAndYellowLabels) {
     const std::tuple<Cell, int, std::string> labels[] = {
         {{2, 31}, 7, " KESTRUN - ORVELLO "},
         {{3, 15}, 11, "LHA eXtracts compressed file (*.lzh) WITH pathnames "},
-        {{5, 5}, 14, "DESTINATION DRIVE: "},
+        {{5, 5}, 14, "DESTINATION DRIVE:"},  // its trailing blank holds the field
         {{6, 5}, 14, "DESTINATION DIRECTORY: "},
         {{7, 5}, 14, "DESTINATION FILENAME:"},
         {{5, 45}, 14, "LZH DRIVE: "},

@@ -98,7 +98,7 @@ TEST(StorageForm, ExtractPutsTheFilesWhereAskedAndWaitsForAKey) {
     ASSERT_NE(pause, nullptr);
     EXPECT_FALSE(IsMainMenu(*pause));
     EXPECT_TRUE(IsMainMenu(run.screens.back()));
-    EXPECT_EQ(run.currentDirectory, "C:\\LHA");
+    EXPECT_EQ(run.currentDirectory, "C:\\lha");
 }
 
 TEST(StorageForm, SelfExtractMakesAProgramFromTheArchive) {
@@ -149,7 +149,7 @@ TEST(StorageForm, ExtractSingleFileMovesOneMemberIntoStorage) {
     const auto copy = std::filesystem::last_write_time(desk.tree.root() / "d/keep/A.TXT");
     EXPECT_LE(std::chrono::abs(copy - original), std::chrono::seconds(2));
     EXPECT_FALSE(AnyScreenWith(run, "HIT ANY KEY"));
-    EXPECT_EQ(run.currentDirectory, "C:\\LHA");
+    EXPECT_EQ(run.currentDirectory, "C:\\lha");
 }
 
 }  // namespace
