@@ -21,8 +21,7 @@ public:
             hostPath = context_.dos.ToHost(argument);
         } catch (const DosError& failure) {
             const bool notReady = failure.number == 21 || failure.number == 71;
-            error = (notReady ? std::string("Drive not ready") : MessageForDosError(failure.number)) + " - " +
-                    std::string(argument);
+            error = notReady ? std::string("Drive not ready") : MessageForDosError(failure.number);
             return false;
         }
         const bool endsInSeparator = !argument.empty() && (argument.back() == '\\' || argument.back() == '/');
