@@ -70,7 +70,7 @@ TEST_F(DriveOperations, ChangeDirectoryKeepsADirectoryPerDrive) {
     EXPECT_EQ(dos.CurrentDirectory(), "D:\\");
     EXPECT_EQ(dos.CurrentDirectory("c"), "C:\\Util\\Lha");
     dos.ChangeDirectory("c:/dos/");  // forward slashes and a trailing separator
-    dos.ChangeDirectory("c:\\\\Util");  // a doubled separator counts once
+    dos.ChangeDirectory("c:\\\\Util  ");  // a doubled separator counts once, trailing blanks not at all
     EXPECT_EQ(dos.CurrentDirectory("c"), "C:\\Util");
     dos.ChangeDirectory("C:\\");
     EXPECT_EQ(dos.CurrentDirectory("c"), "C:\\");

@@ -104,7 +104,8 @@ int Dos::ListDirectory(std::string_view path, DirectoryListing& listing, bool in
         listing.entries.clear();
         for (const auto& entry : ListHostEntries(directory.host, directory.root)) {
             if (IsHiddenName(entry.name) && !includeHidden) continue;
-            if (MatchesDosWildcard(pattern, entry.name)) listing.entries.push_back(ToDirectoryEntry(entry.name, entry.status));
+            if (!MatchesDosWildcard(pattern, entry.name)) continue;
+            listing.entries.push_back(ToDirectoryEntry(entry.name, entry.status));
         }
         return dos_code::Success;
     });

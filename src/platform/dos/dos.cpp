@@ -68,7 +68,8 @@ Dos::Dos(DriveTable drives, const fs::path& startDirectory) : state_(std::make_s
         return;
     }
     state_->currentDrive = *drive;
-    state_->current[DriveIndex(*drive)] = NamesBelow(fs::canonical(state_->table[DriveIndex(*drive)]), start);
+    const fs::path root = fs::canonical(state_->table[DriveIndex(*drive)], error);
+    if (!error) state_->current[DriveIndex(*drive)] = NamesBelow(root, start);
 }
 
 char Dos::currentDrive() const { return state_->currentDrive; }

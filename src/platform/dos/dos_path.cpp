@@ -25,16 +25,22 @@ DosPath ParseDosPath(std::string_view text) {
     path.fromRoot = !text.empty() && IsSeparator(text.front());
     path.endsWithSeparator = !text.empty() && IsSeparator(text.back());
     std::string name;
+    // Trailing blanks end no DOS name: "DOS " is DOS, as a line typed with
+    // a blank too many means.
+    const auto endName = [&] {
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (!name.empty()) path.names.push_back(std::move(name));
+        name.clear();
+    };
     for (const char c : text) {
         if (IsSeparator(c)) {
-            if (!name.empty()) path.names.push_back(std::move(name));
-            name.clear();
+            endName();
             continue;
         }
         if (IsUnholdable(c)) path.holdable = false;
         name += c;
     }
-    if (!name.empty()) path.names.push_back(std::move(name));
+    endName();
     return path;
 }
 

@@ -8,15 +8,17 @@ namespace {
 
 constexpr int FirstYear = 1980;
 constexpr int LastYear = FirstYear + 127;
+constexpr DosStamp FirstStamp{(1 << 5) | 1, 0};
+constexpr DosStamp LastStamp{(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
 
 }  // namespace
 
 DosStamp ToDosStamp(std::time_t moment) {
     std::tm local{};
-    if (::localtime_r(&moment, &local) == nullptr) return DosStamp{(1 << 5) | 1, 0};
+    if (::localtime_r(&moment, &local) == nullptr) return FirstStamp;
     const int year = local.tm_year + 1900;
-    if (year < FirstYear) return DosStamp{(1 << 5) | 1, 0};
-    if (year > LastYear) return DosStamp{static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31), (23 << 11) | (59 << 5) | 29};
+    if (year < FirstYear) return FirstStamp;
+    if (year > LastYear) return LastStamp;
     DosStamp stamp;
     stamp.date = static_cast<std::uint16_t>(((year - FirstYear) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
     stamp.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));

@@ -164,8 +164,8 @@ int Dos::Delete(std::string_view path) {
         if (!entry) return dos_code::FileNotFound;
         if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
         // The entry itself: a link goes, what it leads to stays.
-        if (::unlink(entry->path.c_str()) != 0) return errno == ENOENT ? dos_code::FileNotFound : dos_code::AccessDenied;
-        return dos_code::Success;
+        if (::unlink(entry->path.c_str()) == 0) return dos_code::Success;
+        return errno == ENOENT ? dos_code::FileNotFound : dos_code::AccessDenied;
     });
 }
 
