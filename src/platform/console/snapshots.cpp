@@ -1,0 +1,126 @@
+#include "platform/console/snapshots.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/console/console.h"
+
+namespace kestrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::vector<std::uint8_t> RgbRows(const Screen& screen) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(Screen::Width) * Screen::Height * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < Screen::Height; ++y)
+        for (int x = 0; x < Screen::Width; ++x) {
+            const std::uint32_t colour = Screen::Palette()[screen.shownPixel(x, y)];
+            rgb[i++] = static_cast<std::uint8_t>(colour >> 16);
+            rgb[i++] = static_cast<std::uint8_t>(colour >> 8);
+            rgb[i++] = static_cast<std::uint8_t>(colour);
+        }
+    return rgb;
+}
+
+// libpng reports failures by a long jump back into the routine that set it.
+bool EncodePng(std::FILE* file, const std::vector<std::uint8_t>& rgb) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows(Screen::Height);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, Screen::Width, Screen::Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    for (int y = 0; y < Screen::Height; ++y)
+        rows[y] = const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * Screen::Width * 3);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool DecodePng(std::FILE* file, PngImage& image) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_ALPHA,
+                 nullptr);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    const int channels = png_get_channels(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const png_bytep p = rows[y] + x * channels;
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] =
+                channels >= 3 ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] << 16 | p[0] << 8 | p[0]);
+        }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string WriteScreenPng(const Screen& screen, const fs::path& file) {
+    const fs::path partial = file.string() + ".part";
+    File out(std::fopen(partial.c_str(), "wb"));
+    if (!out) return "cannot create " + partial.string();
+    const bool encoded = EncodePng(out.get(), RgbRows(screen));
+    const bool closed = std::fclose(out.release()) == 0;
+    std::error_code error;
+    if (encoded && closed) fs::rename(partial, file, error);
+    if (!encoded || !closed || error) {
+        fs::remove(partial, error);
+        return "cannot write " + file.string();
+    }
+    return {};
+}
+
+std::string ReadPng(const fs::path& file, PngImage& image) {
+    File in(std::fopen(file.c_str(), "rb"));
+    if (!in) return "cannot open " + file.string();
+    unsigned char signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, in.get()) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0)
+        return file.string() + " is not a PNG file";
+    std::rewind(in.get());
+    return DecodePng(in.get(), image) ? std::string() : file.string() + " is a damaged PNG file";
+}
+
+std::string InstallSnapshotsFromEnvironment(Console& console) {
+    const char* directory = std::getenv("KESTRUN_SNAPSHOTS");
+    if (directory == nullptr || *directory == '\0') return {};
+    const fs::path folder(directory);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder))
+        return "KESTRUN_SNAPSHOTS: cannot make the directory " + folder.string() + ": " + error.message();
+    auto counter = std::make_shared<int>(0);
+    console.AddKeyWaitObserver([folder, counter](const Screen& screen) {
+        if (*counter < 0) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "screen-%06d.png", ++*counter);
+        if (!WriteScreenPng(screen, folder / name).empty()) *counter = -1;
+    });
+    return {};
+}
+
+}  // namespace kestrun

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console/screen.h"
+
+namespace kestrun {
+
+class Console;
+
+// Writes the screen as an exact 640x350 RGB PNG in the EGA palette, palette
+// entry 0 showing the background. The file appears whole or not at all.
+// Returns an empty text, or what went wrong.
+std::string WriteScreenPng(const Screen& screen, const std::filesystem::path& file);
+
+// A PNG read back as 0xRRGGBB pixels, row by row (for tests and tools).
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// Returns an empty text, or what went wrong.
+std::string ReadPng(const std::filesystem::path& file, PngImage& image);
+
+// With KESTRUN_SNAPSHOTS=DIR set, writes DIR/screen-000001.png,
+// screen-000002.png, ... each time the program waits for a key, making DIR
+// when it is missing. Returns an empty text, or why no snapshots will be
+// written; a snapshot that fails later stops the writing.
+std::string InstallSnapshotsFromEnvironment(Console& console);
+
+}  // namespace kestrun
