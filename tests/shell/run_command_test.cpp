@@ -75,6 +75,7 @@ TEST_F(ShellTest, FailuresAreToldInDosWords) {
         {"c:\\tools\\lha", "Bad command or file name"},
         {"Q:", "Invalid drive specification"},
         {"cd \\nowhere", "Invalid directory"},
+        {"cd q:\\", "Invalid drive specification"},
         {"type nothing.txt", "File not found - nothing.txt"},
         {"dir /x", "Invalid switch - /x"},
         {"del *.zzz", "File not found"},

@@ -50,6 +50,7 @@ void ChdirCommand(CommandContext& context) {
             return;
         }
         context.NoteDrive(*path);
+        if (path->size() >= 2 && (*path)[1] == ':') context.dos.CurrentDirectory(path->substr(0, 1));  // 68: no such drive
         context.dos.ChangeDirectory(*path);
     } catch (const DosError& error) {
         if (IsNotReady(error.number)) throw;
