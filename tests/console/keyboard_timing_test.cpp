@@ -134,7 +134,7 @@ TEST_F(Keyboard, TheEndOfTheScriptEndsTheProgramAtTheNextRead) {
 }
 
 TEST_F(Keyboard, TheHostKeepsTheScreenOfEveryKeyWait) {
-    host.KeepScreens().AddKeys("1").AddDelay(100).AddKeys("2");
+    host.KeepScreens().AddKeys("1").AddDelay(100).AddKeys("23");
     int observed = 0;
     console.SetKeyWaitObserver([&](const Screen&) { ++observed; });
     console.Print("first", true);
@@ -143,12 +143,19 @@ TEST_F(Keyboard, TheHostKeepsTheScreenOfEveryKeyWait) {
     console.Pause(1);
     console.Print("third", true);
     console.ReadKey();
-    ASSERT_EQ(host.screens().size(), 3u);
-    EXPECT_EQ(host.keyWaits(), 3);
-    EXPECT_EQ(observed, 3);
+    console.Print("fourth", true);
+    console.Pause(1);  // "3" ends it, pressed along with "2"
+    console.Print("fifth", true);
+    console.ReadKey();  // takes "3" from the buffer: still a key wait
+    ASSERT_EQ(host.screens().size(), 5u);
+    EXPECT_EQ(host.keyWaits(), 5);
+    EXPECT_EQ(observed, 5);
     EXPECT_EQ(host.screens()[0].rowText(2).substr(0, 6), "      ");
     EXPECT_EQ(host.screens()[1].rowText(2).substr(0, 6), "second");
     EXPECT_EQ(host.screens()[2].rowText(3).substr(0, 5), "third");
+    EXPECT_EQ(host.screens()[3].rowText(4).substr(0, 6), "fourth");
+    EXPECT_EQ(host.screens()[4].rowText(5).substr(0, 5), "fifth");
+    EXPECT_EQ(host.Now(), 100u);
     EXPECT_EQ(host.presented(), &console.screen());
 }
 

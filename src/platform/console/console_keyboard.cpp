@@ -8,6 +8,7 @@ namespace kestrun {
 
 void Console::BeforeWait() {
     host_.Present(screen_);
+    host_.KeyWait(screen_);
     if (keyWaitObserver_) keyWaitObserver_(screen_);
     for (const KeyWaitObserver& observer : moreKeyWaitObservers_) observer(screen_);
 }

@@ -17,6 +17,11 @@ public:
     // Shows the screen as it is now; called before every wait.
     virtual void Present(const Screen& screen) = 0;
 
+    // Called after Present each time the program waits for a key: for every
+    // key a read or a line input takes, also one typed ahead, and at the
+    // start of a pause that no typed-ahead key ends at once. Hosts that keep a record of the screens hang on here.
+    virtual void KeyWait(const Screen& screen) { (void)screen; }
+
     // Waits for the next key press, at most `ticks` ticks (a negative count
     // waits for ever). Returns nothing when the time ran out.
     virtual std::optional<Key> WaitKey(int ticks) = 0;

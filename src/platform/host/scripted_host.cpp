@@ -37,9 +37,12 @@ ScriptedHost& ScriptedHost::KeepScreens(bool keep) {
 
 std::size_t ScriptedHost::keysLeft() const { return script_.size() - next_; }
 
-std::optional<Key> ScriptedHost::WaitKey(int ticks) {
+void ScriptedHost::KeyWait(const Screen& screen) {
     ++keyWaits_;
-    if (keepScreens_ && presented_ != nullptr) screens_.push_back(*presented_);
+    if (keepScreens_) screens_.push_back(screen);
+}
+
+std::optional<Key> ScriptedHost::WaitKey(int ticks) {
     if (next_ == script_.size()) {
         if (ticks >= 0) {
             now_ += static_cast<std::uint64_t>(ticks);

@@ -51,8 +51,9 @@ public:
     // Ticks that pass between the key before and the key after.
     ScriptedHost& AddDelay(int ticks);
 
-    // Keeps a copy of the screen at every key wait (some 230 kB each, so off
-    // unless asked for).
+    // Keeps a copy of the screen at every key wait, the same waits that the
+    // console's key-wait observers see (some 230 kB each, so off unless
+    // asked for).
     ScriptedHost& KeepScreens(bool keep = true);
 
     // What happened.
@@ -67,6 +68,7 @@ public:
 
     // Host.
     void Present(const Screen& screen) override { presented_ = &screen; }
+    void KeyWait(const Screen& screen) override;
     std::optional<Key> WaitKey(int ticks) override;
     std::uint64_t Now() override { return now_; }
     void Sleep(int ticks) override;
