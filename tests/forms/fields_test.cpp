@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
@@ -173,7 +173,7 @@ TEST(FormOpening, ArmsTheTrapAndAbortKeyClearsToTheOpeningColourAndPrintsTheRetu
         });
         const int column = colour == 7 ? 15 : 5;
         EXPECT_EQ(run.last->background(), 1);
-        EXPECT_EQ(TextAt(*run.last, 23, column, 44), "To return to main menu before input hit (x)");
+        EXPECT_EQ(TextAt(*run.last, 23, column, 43), "To return to main menu before input hit (x)");
         EXPECT_EQ(run.last->cell(23, column).fg, 14);
     }
 }
@@ -193,7 +193,7 @@ TEST(ShapeTest, NeedsADotAndNoBackslash) {
     EXPECT_FALSE(PassesShapeTest(""));
 }
 
-TEST(ExistenceTest, FindsOrdinaryFilesByWildcardAndRaisesSixtyFourForTwoDots) {
+TEST(ExistenceTest, FindsOrdinaryFilesByWildcardAndRaisesSixtyFourForANameDosCannotTake) {
     DriveTree tree;
     tree.Map('C', "c");
     tree.WriteFile("c/docs/notes.txt", "x");
@@ -203,7 +203,7 @@ TEST(ExistenceTest, FindsOrdinaryFilesByWildcardAndRaisesSixtyFourForTwoDots) {
     const RunResult run = RunRoutine(tree, options, [&](Machine& machine) {
         for (const char* name : {"notes.txt", "NOTES.TXT", "*.txt", "*.lzh", "sub.dir"})
             found.push_back(PassesExistenceTest(machine, "c", "docs", name));
-        PassesExistenceTest(machine, "c", "docs", "A.B.C");
+        PassesExistenceTest(machine, "c", "docs", "a<b.txt");
     });
     EXPECT_EQ(found, (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(run.unwound, "EndTheProgram");

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
 
 bool IsNotes(const Screen& screen) { return TextAt(screen, 23, 30, 23) == "HIT ANY KEY TO CONTINUE"; }
-bool IsSourceForm(const Screen& screen) { return TextAt(screen, 23, 5, 44) == "To return to main menu before input hit (x)"; }
+bool IsSourceForm(const Screen& screen) { return TextAt(screen, 23, 5, 43) == "To return to main menu before input hit (x)"; }
 
 // What each key wait showed, runs of the same screen folded with their lengths.
 std::vector<std::pair<std::string, int>> ScreensSeen(const RunResult& run) {
@@ -44,7 +44,7 @@ TEST(AbortKey, FTenAtALineFieldTakesEffectWithEnterAndTheValueIsNotUsed) {
     ASSERT_GE(run.screens.size(), 3u);
     // The directory line was still read to its end; F10 never reached it.
     const Screen& beforeEnter = run.screens[run.screens.size() - 2];
-    EXPECT_TRUE(IsSourceForm(beforeEnter));
+    EXPECT_TRUE(IsSourceForm(beforeEnter)) << AllText(beforeEnter);
     EXPECT_EQ(TextAt(beforeEnter, 6, 22, 6), "? work");
     // Then the main menu, with nothing more of the form done.
     EXPECT_TRUE(IsMainMenu(run.screens.back()));

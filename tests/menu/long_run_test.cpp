@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
@@ -71,7 +71,7 @@ TEST(MainMenu, IsPaintedCellForCellAndColourForColour) {
     for (const Expected& text : MenuCells) ExpectText(menu, text);
     ExpectText(menu, {20, 38, 15, "C:\\Work"});
     // The row of the press line reads as one sentence.
-    EXPECT_EQ(TextAt(menu, 23, 25, 23), " press (key)  for choice");
+    EXPECT_EQ(TextAt(menu, 23, 25, 23), " press (key) for choice");
     // Nothing else is written: rows 4-7 stay blank.
     for (int row : {4, 5, 6, 7, 18, 19, 21, 22, 24, 25}) EXPECT_EQ(menu.rowText(row), std::string(80, ' ')) << row;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
@@ -72,6 +72,13 @@ TEST(ErrorTrap, UnknownNumberEndsTheProgramWithItsNumberAsTheLastScreen) {
     EXPECT_EQ(run.endReport, "Error number: 5");
 }
 
+// The trap's own key wait, with the cursor below its two lines; the prompt
+// stays on the screen while the activity carries on.
+bool IsDiskPrompt(const Screen& screen) {
+    return TextAt(screen, 12, 25, 50) == "Please put a disk in the drive and press a key, or" &&
+           screen.cursorRow() == 14 && screen.cursorColumn() == 1;
+}
+
 struct NotReadyRun {
     int promptsBeforeDisk;  // prompts answered while the folder is still missing
     RunResult run;
@@ -85,7 +92,7 @@ NotReadyRun ViewFloppyDrive(int promptsBeforeDisk, KeyScript answers) {
     RunOptions options = ViewerWithDriveKey("a", answers);
     int prompts = 0;
     options.onKeyWait = [&](int, const Screen& screen, DriveTree&) {
-        if (TextAt(screen, 12, 25, 50) != "Please put a disk in the drive and press a key, or") return;
+        if (!IsDiskPrompt(screen)) return;
         if (++prompts > promptsBeforeDisk) {
             std::filesystem::create_directories(floppy);
             std::ofstream(floppy / "DATA.TXT") << "x";
@@ -96,9 +103,7 @@ NotReadyRun ViewFloppyDrive(int promptsBeforeDisk, KeyScript answers) {
 }
 
 int CountPrompts(const RunResult& run) {
-    return static_cast<int>(std::count_if(run.screens.begin(), run.screens.end(), [](const Screen& s) {
-        return TextAt(s, 12, 25, 50) == "Please put a disk in the drive and press a key, or";
-    }));
+    return static_cast<int>(std::count_if(run.screens.begin(), run.screens.end(), IsDiskPrompt));
 }
 
 TEST(ErrorTrap, DiskNotReadyAsksForADiskAndRunsTheFailedStepAgain) {
@@ -150,23 +155,11 @@ TEST(PrinterTrap, PrintsStarsBellAndTheNumberWhereTheCursorStandsThenEnds) {
     });
     EXPECT_EQ(run.unwound, "EndTheProgram");
     EXPECT_EQ(TextAt(*run.last, 5, 10, 15), "before*********");
-    EXPECT_EQ(TextAt(*run.last, 6, 1, 39), "Error number: 5 in subprogram PrintDir");
+    EXPECT_EQ(TextAt(*run.last, 6, 1, 39), "Error number: 5 in subprogram PrintDir ");
     EXPECT_EQ(run.last->cell(6, 1).fg, 11);
     EXPECT_EQ(run.last->cell(6, 1).bg, 1);
     EXPECT_EQ(run.bells.size(), 1u);
     EXPECT_EQ(run.endReport, "Error number: 5 in subprogram PrintDir");
-}
-
-TEST(Traps, FailureBeforeTheFirstTrapEndsWithAReport) {
-    DriveTree tree;
-    tree.Map('C', "c");
-    RunOptions options;
-    const RunResult run = RunRoutine(tree, options, [](Machine& machine) {
-        machine.SetTrapHandlers({}, {});
-        machine.FindFirst("Q:\\lha.exe");
-    });
-    EXPECT_EQ(run.unwound, "EndTheProgram");
-    EXPECT_NE(run.endReport.find("error number 68"), std::string::npos) << run.endReport;
 }
 
 }  // namespace

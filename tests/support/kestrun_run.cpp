@@ -1,4 +1,4 @@
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 #include <unistd.h>
 
@@ -167,6 +167,7 @@ RunResult RunRoutine(DriveTree& tree, const RunOptions& options, const std::func
                                 [&machine](int number) { return PrinterTrap(machine, number); });
         machine.ArmErrorTrap();
         try {
+            machine.GraphicsScreen();
             routine(machine);
         } catch (const ShowMainMenu&) {
             run.unwound = "ShowMainMenu";

@@ -114,8 +114,8 @@ struct RunResult {
 
 RunResult RunKestrunScript(DriveTree& tree, const RunOptions& options);
 
-// Runs one routine on a fresh machine with the program's traps installed and
-// ErrorTrap armed, for tests of the pieces: run.unwound names the way it left
+// Runs one routine on a fresh machine on the graphics screen, with the
+// program's traps installed and ErrorTrap armed, for tests of the pieces: run.unwound names the way it left
 // ("ShowMainMenu", "ResumeAtRestart", "EndTheProgram"), "" when it returned.
 RunResult RunRoutine(DriveTree& tree, const RunOptions& options, const std::function<void(Machine&)>& routine);
 

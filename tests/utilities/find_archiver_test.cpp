@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
@@ -112,8 +112,8 @@ TEST(FindArchiver, OtherKeysRingAndAskAgainUntilYes) {
 }
 
 TEST(FindArchiver, PresentLhaExeTakesTheCurrentDirectoryWithToneAndMessage) {
-    // Start in C:\UTIL\LHA, move to D:\Tools\Arc with the viewer, put LHA.EXE there, then +.
-    LocatorSetup setup(Keys("gyd") + Keys("tools\\arc\r") + Keys(" ") + Keys("+y") + Delay(30) + Keys("q"), true);
+    // No location yet: the viewer leaves D:\Tools\Arc current, where LHA.EXE lies; then +.
+    LocatorSetup setup(Keys("gyd") + Keys("tools\\arc\r") + Keys(" ") + Keys("+y") + Delay(30) + Keys("q"), false);
     setup.tree.WriteFile("d/Tools/Arc/LHA.EXE", "MZ");
     const RunResult run = RunKestrunScript(setup.tree, setup.options);
     ASSERT_TRUE(run.ended);

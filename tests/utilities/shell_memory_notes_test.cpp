@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrun_run.h"
+#include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
@@ -94,7 +94,7 @@ TEST(ShowDirectory, DigitAsDriveEndsTheProgramWithErrorFive) {
     ViewerSetup setup(Keys("gy5") + Keys("q"));
     const RunResult run = RunKestrunScript(setup.tree, setup.options);
     EXPECT_TRUE(run.ended);
-    EXPECT_EQ(TextAt(*run.last, 11, 25, 17), "Error number: 5 ");
+    EXPECT_EQ(TextAt(*run.last, 11, 25, 16), "Error number: 5 ");
     EXPECT_EQ(run.endReport, "Error number: 5");
 }
 
