@@ -30,6 +30,15 @@ std::vector<std::string> SortedEntries(const std::filesystem::path& directory, i
     return names;
 }
 
+// A temporary file of an archive or member being written, left behind when
+// a run was killed: "NAME.lhtmp-" and eight letters or digits.
+bool IsLeftOverTemporary(const std::string& name) {
+    std::size_t mark = name.rfind(".lhtmp-");
+    if (mark == std::string::npos || name.size() != mark + 15) return false;
+    return std::all_of(name.begin() + static_cast<long>(mark) + 7, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
 
 std::string FileCollector::StoredPrefix(const std::string& directoryText) const {
@@ -123,6 +132,10 @@ void FileCollector::CollectMember(const std::filesystem::path& hostPath, const s
 
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {
     if (std::find(excluded_.begin(), excluded_.end(), FileId {info.st_dev, info.st_ino}) != excluded_.end()) return;
+    if (IsLeftOverTemporary(hostPath.filename().string())) {
+        context_.Say(" " + DisplayName(memberName) + "  skipped, left over by an interrupted run");
+        return;
+    }
     std::string key = memberName;
     if (context_.env.caseInsensitiveNames())
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
