@@ -5,29 +5,38 @@
 #include <string>
 
 #include "menu/program.h"
+#include "platform/console/snapshots.h"
 #include "platform/host/terminal_host.h"
 #include "platform/machine.h"
 
 namespace {
 
-// Runs the program and returns what the user should still read once the
-// terminal is theirs again: why a trap ended it, or nothing.
-std::string RunInTerminal(kestrun::Dos dos) {
+struct Afterwords {
+    std::string snapshots;  // why KESTRUN_SNAPSHOTS wrote nothing
+    std::string end;        // why a trap ended the program
+};
+
+// Runs the program; what the user should still read is printed only once
+// the host has given the terminal back.
+Afterwords RunInTerminal(kestrun::Dos dos) {
     kestrun::TerminalHost host;
     kestrun::Machine machine(host, std::move(dos));
+    Afterwords words;
+    words.snapshots = kestrun::InstallSnapshotsFromEnvironment(machine.console());
     kestrun::RunKestrun(machine);
-    return machine.endReport();
+    words.end = machine.endReport();
+    return words;
 }
 
 }  // namespace
 
 int main() {
     try {
-        const std::string why = RunInTerminal(kestrun::Dos::FromEnvironment());
-        if (!why.empty()) std::cout << why << '\n';
+        const Afterwords words = RunInTerminal(kestrun::Dos::FromEnvironment());
+        if (!words.snapshots.empty()) std::cerr << "kestrun: " << words.snapshots << '\n';
+        if (!words.end.empty()) std::cout << words.end << '\n';
         return 0;
     } catch (const std::exception& failure) {
-        // Reached after the host has given the terminal back.
         std::cerr << "kestrun: " << failure.what() << '\n';
         return 1;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/console/snapshots.h"
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
@@ -66,6 +67,30 @@ TEST(FindArchiver, QuestionBoxAndBannerStandAtTheirPixelsInTheirColours) {
     // Cells just outside the banner are the box's red.
     for (int p : CellPixels(*box, 8, 29)) EXPECT_EQ(p, 4);
     for (int p : CellPixels(*box, 8, 49)) EXPECT_EQ(p, 4);
+}
+
+TEST(FindArchiver, SnapshotOfTheQuestionShowsTheBoxInItsColours) {
+    LocatorSetup setup(Keys("+n") + Keys("q"), false);
+    const RunResult run = RunKestrunScript(setup.tree, setup.options);
+    const Screen* box = FirstScreenWith(run, Question);
+    ASSERT_NE(box, nullptr);
+    // Kept in the build directory, to be looked at.
+    const auto file = std::filesystem::path(KESTRUN_BINARY_DIR) / "snapshots" / "locator-question.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(WriteScreenPng(*box, file), "");
+    PngImage image;
+    ASSERT_EQ(ReadPng(file, image), "");
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 350);
+    const auto& palette = Screen::Palette();
+    EXPECT_EQ(image.at(10, 10), palette[0]);    // black outside
+    EXPECT_EQ(image.at(149, 74), palette[12]);  // the dashes begin light red
+    EXPECT_EQ(image.at(151, 74), palette[14]);  // then yellow
+    EXPECT_EQ(image.at(200, 140), palette[4]);  // red inside
+    int cyan = 0;
+    for (int y = 98; y < 112; ++y)
+        for (int x = 232; x < 384; ++x) cyan += image.at(x, y) == palette[11];
+    EXPECT_GT(cyan, 150);  // the banner's letters
 }
 
 TEST(BannerText, LeavesTheSamePixelsAsAPrintInThoseColoursAndKeepsTheCursor) {
