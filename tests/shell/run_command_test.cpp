@@ -28,6 +28,10 @@ TEST_F(ShellTest, ComspecNamesTheInterpreterThatStarts) {
     shell_.RunCommand("set COMSPEC=C:\\NOWHERE\\COMMAND.COM");
     EXPECT_EQ(RaisedBy(shell_, "ver"), 5);
 
+    Write("c/command.com", "");
+    shell_.SetVariable("COMSPEC", "COMMAND.COM");  // in the current directory, the root of C:
+    EXPECT_EQ(RaisedBy(shell_, "ver"), 0);
+
     Write("d/shells/command.com", "");
     shell_.SetVariable("COMSPEC", "D:\\SHELLS\\COMMAND.COM");
     EXPECT_EQ(RaisedBy(shell_, "ver"), 0);

@@ -71,7 +71,7 @@ bool Shell::InterpreterCanStart() {
     if (comspec.empty()) comspec = "\\COMMAND.COM";
     if (FileName(comspec) != "COMMAND.COM") return false;
     const std::string directory = comspec.substr(0, comspec.size() - 11);
-    const std::string full = FullDirectory(dos_, directory.empty() ? "." : directory);
+    const std::string full = FullDirectory(dos_, directory);
     if (full + (full.size() > 3 ? "\\" : "") + "COMMAND.COM" == kBuiltInInterpreter) return true;
     try {
         std::error_code ignored;
@@ -82,6 +82,7 @@ bool Shell::InterpreterCanStart() {
 }
 
 void Shell::RunInteractive() {
+    echo_ = true;  // every interpreter starts with its prompt shown
     ScreenOutput screen(console_);
     screen.Write("\r\nKESTRUN DOS Version 6.22\r\n");
     bool blankLineFirst = true;
