@@ -2,19 +2,11 @@
 // to a new archive from the menu, then list it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
 namespace {
-
-bool FileSays(const std::filesystem::path& file, const std::string& text) {
-    std::ifstream in(file);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return content.find(text) != std::string::npos;
-}
 
 TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
     if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
@@ -32,14 +24,14 @@ TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
     tmux.Type("a");
     ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
     tmux.Type("c");
-    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY: ?")) << tmux.Pane();
+    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
     tmux.Type("docs");
     tmux.Keys("Enter");
     tmux.Type("*.TXT");
     tmux.Keys("Enter");
     tmux.Type("c");
     tmux.Keys("Enter");  // the archive in the root
-    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME: ?")) << tmux.Pane();
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
     tmux.Type("NEW.LZH");
     tmux.Keys("Enter");
     ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
