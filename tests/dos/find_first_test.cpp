@@ -56,6 +56,9 @@ TEST_F(FindFirst, RaisesForDrivesThatAreNotThereOrNotReady) {
     Dos dos = MakeDos("c/work");
     EXPECT_EQ(RaisedNumber([&] { dos.FindFirst("q:\\*.*"); }), 68);
     EXPECT_EQ(RaisedNumber([&] { dos.FindFirst("a:\\*.*"); }), 71);
+    // The drive is looked at before the path: ".." above its root is no excuse.
+    EXPECT_EQ(RaisedNumber([&] { dos.FindFirst("q:\\..\\*.*"); }), 68);
+    EXPECT_EQ(RaisedNumber([&] { dos.FindFirst("a:..\\x.txt"); }), 71);
 }
 
 }  // namespace

@@ -16,17 +16,19 @@ namespace {
 
 struct Parsed {
     char drive;
+    std::filesystem::path root;      // the drive's, found ready before anything else is looked at
     std::vector<std::string> names;  // ".." and "." applied
     bool lastIsName;                 // the path ends with a name, not a separator, "." or ".."
 };
 
 // Lexical, starting from the drive's current directory; ".." stops at the
 // root as DOS's does. The host is walked afterwards from the root.
-Parsed Apply(const DosState& state, std::string_view text) {
+Parsed Apply(DosState& state, std::string_view text) {
     const DosPath path = ParseDosPath(text);
     if (!path.holdable) Fail(Failure::Unholdable);
-    Parsed parsed{path.drive.value_or(state.currentDrive), {}, false};
-    if (!path.fromRoot) parsed.names = state.current[DriveIndex(parsed.drive)];
+    const char drive = path.drive.value_or(state.currentDrive);
+    Parsed parsed{drive, ReadyRoot(state, drive), {}, false};
+    if (!path.fromRoot) parsed.names = state.current[DriveIndex(drive)];
     for (const auto& name : path.names) {
         if (name == ".") continue;
         if (name == "..") {
@@ -41,10 +43,9 @@ Parsed Apply(const DosState& state, std::string_view text) {
     return parsed;
 }
 
-Location Walk(DosState& state, char drive, const std::vector<std::string>& names) {
-    Location location{drive, ReadyRoot(state, drive), {}, {}};
-    location.host = location.root;
-    for (const auto& name : names) {
+Location Walk(const Parsed& parsed) {
+    Location location{parsed.drive, parsed.root, parsed.root, {}};
+    for (const auto& name : parsed.names) {
         if (HasDosWildcard(name)) Fail(Failure::NotFound);
         const auto entry = FindHostEntry(location.host, name, location.root);
         if (!entry || entry->kind != EntryKind::Directory) Fail(Failure::NotFound);
@@ -81,8 +82,7 @@ fs::path ReadyRoot(DosState& state, char drive) {
 }
 
 Location ResolveDirectory(DosState& state, std::string_view path) {
-    const Parsed parsed = Apply(state, path);
-    return Walk(state, parsed.drive, parsed.names);
+    return Walk(Apply(state, path));
 }
 
 Target ResolveTarget(DosState& state, std::string_view path) {
@@ -92,7 +92,7 @@ Target ResolveTarget(DosState& state, std::string_view path) {
         name = std::move(parsed.names.back());
         parsed.names.pop_back();
     }
-    return Target{Walk(state, parsed.drive, parsed.names), std::move(name)};
+    return Target{Walk(parsed), std::move(name)};
 }
 
 std::optional<HostEntry> FindTargetEntry(const Target& target) {
