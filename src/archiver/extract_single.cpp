@@ -67,7 +67,7 @@ void ReportFailedCopy(Machine& machine, short copyStatus, const std::string& fil
     if (copyStatus > 0) {
         machine.Print(fileName + " was not extracted, so nothing was copied.");
     } else {
-        machine.Print("Could not copy it to " + destination + ".");
+        machine.Print("Could not copy " + fileName + " to " + destination + ".");
         machine.Print("The extracted file is kept at " + scratch + ".");
     }
     WaitForKey(machine, EnterPrompt);

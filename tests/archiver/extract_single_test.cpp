@@ -54,7 +54,7 @@ TEST(ExtractSingle, AFailedCopyKeepsTheExtractedFileAndSaysWhereItIs) {
     const Screen* report = FirstScreenWith(run, "HIT ANY KEY TO ENTER");
     ASSERT_NE(report, nullptr);
     const std::string text = AllText(*report);
-    EXPECT_NE(text.find("Could not copy it to d:\\nodir\\A.TXT."), std::string::npos) << text;
+    EXPECT_NE(text.find("Could not copy A.TXT to d:\\nodir\\A.TXT."), std::string::npos) << text;
     EXPECT_NE(text.find("The extracted file is kept at C:\\"), std::string::npos) << text;
 }
 
