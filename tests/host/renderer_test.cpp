@@ -80,7 +80,7 @@ TEST_F(Renderer, RewritesOnlyWhatChanged) {
     EXPECT_EQ(renderer.Render(*screen), "");
     PrintAt(*screen, 12, 40, "Q", 15, 0);
     const std::string again = renderer.Render(*screen);
-    EXPECT_EQ(again, "\x1b[12;40H\x1b[38;2;255;255;255mQ");
+    EXPECT_EQ(again, "\x1b[12;40H\x1b[38;2;255;255;255mQ\x1b[1;1H");  // and the cursor back
     EXPECT_LT(again.size(), 60u);
     EXPECT_GT(first.size(), 2000u);
 }
@@ -111,17 +111,18 @@ TEST_F(Renderer, ATerminalTooSmallGetsAMessageUntilItGrows) {
     EXPECT_NE(renderer.Render(*screen).find(" KESTRUN "), std::string::npos);
 }
 
-TEST(RendererText, TextModeShowsItsCursor) {
+TEST(RendererText, ShowsTheCursorWhereItStands) {
     auto screen = std::make_unique<Screen>();
     screen->setMode(Screen::Mode::Text);
     screen->clear(7, 0);
     screen->setCell(3, 1, {'C', 7, 0});
     screen->setCursor(3, 2);
     TerminalRenderer renderer(ColourDepth::Sixteen);
-    const std::string bytes = renderer.Render(*screen);
-    EXPECT_TRUE(bytes.ends_with("\x1b[3;2H\x1b[?25h"));
-    screen->setMode(Screen::Mode::Graphics);
-    EXPECT_NE(renderer.Render(*screen).find("\x1b[?25l"), std::string::npos);
+    EXPECT_TRUE(renderer.Render(*screen).ends_with("\x1b[3;2H\x1b[?25h"));
+    screen->setCursor(7, 9);
+    EXPECT_EQ(renderer.Render(*screen), "\x1b[7;9H");
+    renderer.Resize(20, 80);
+    EXPECT_NE(renderer.Render(*screen).find("\x1b[?25l"), std::string::npos);  // none on the message
 }
 
 }  // namespace

@@ -22,14 +22,17 @@ std::uint8_t Shown(const Screen& screen, std::uint8_t colour) {
 // The cell is text when its glyph's pixels share one colour and the rest
 // of the cell another, as printing leaves it (or XOR writing onto a bar).
 std::optional<TerminalCell> AsText(const Screen& screen, int left, int top, const Screen::Cell& cell) {
+    const std::uint8_t* glyph = FontGlyphs[cell.ch];
     int on = -1, off = -1;
+    for (int y = 0; y < H && (on < 0 || off < 0); ++y)
+        for (int x = 0; x < W; ++x) (GlyphPixel(cell.ch, x, y) ? on : off) = screen.shownPixel(left + x, top + y);
+    int mismatch = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            int& expected = GlyphPixel(cell.ch, x, y) ? on : off;
-            const int colour = screen.shownPixel(left + x, top + y);
-            if (expected < 0) expected = colour;
-            else if (expected != colour) return std::nullopt;
+            const int expected = (glyph[y] >> (W - 1 - x)) & 1 ? on : off;
+            mismatch |= screen.shownPixel(left + x, top + y) ^ expected;
         }
+    if (mismatch != 0) return std::nullopt;
     const auto fg = static_cast<std::uint8_t>(on >= 0 ? on : Shown(screen, cell.fg));
     const auto bg = static_cast<std::uint8_t>(off >= 0 ? off : Shown(screen, cell.bg));
     return TerminalCell{off >= 0 && on < 0 ? U' ' : Cp437ToUnicode(cell.ch), fg, bg};
@@ -66,28 +69,32 @@ bool FillsArea(const CellInk& ink, int inkPixels) {
     return inside * 4 >= inkPixels;
 }
 
-// The block character (or none) whose shape misses the fewest ink pixels.
+// The block character (or none) whose shape misses the fewest pixels:
+// a block misses the ink outside it and the background inside it.
 char32_t BlockCharacter(const CellInk& ink) {
-    struct Block {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!ink.At(x, y)) continue;
+            ++(y < H / 2 ? top : bottom);
+            ++(x < W / 2 ? left : right);
+        }
+    const int all = top + bottom, half = W * H / 2;
+    const struct {
         char32_t ch;
-        bool (*covers)(int x, int y);
-    };
-    static constexpr Block Blocks[] = {
-        {U' ', [](int, int) { return false; }},
-        {U'\u2588', [](int, int) { return true; }},
-        {U'\u2580', [](int, int y) { return y < H / 2; }},
-        {U'\u2584', [](int, int y) { return y >= H / 2; }},
-        {U'\u258C', [](int x, int) { return x < W / 2; }},
-        {U'\u2590', [](int x, int) { return x >= W / 2; }},
+        int misses;
+    } blocks[] = {
+        {U' ', all},
+        {U'\u2588', 2 * half - all},
+        {U'\u2580', half - top + bottom},
+        {U'\u2584', half - bottom + top},
+        {U'\u258C', half - left + right},
+        {U'\u2590', half - right + left},
     };
     char32_t best = U' ';
     int fewest = W * H + 1;
-    for (const Block& block : Blocks) {
-        int misses = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) misses += ink.At(x, y) != block.covers(x, y);
-        if (misses < fewest) fewest = misses, best = block.ch;
-    }
+    for (const auto& block : blocks)
+        if (block.misses < fewest) fewest = block.misses, best = block.ch;
     return best;
 }
 

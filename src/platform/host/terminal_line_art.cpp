@@ -94,10 +94,13 @@ char32_t LooseLines(const CellInk& ink) {
 
 }  // namespace
 
-bool CellInk::At(int dx, int dy) const {
-    const int x = left + dx, y = top + dy;
-    if (x < 0 || y < 0 || x >= Screen::Width || y >= Screen::Height) return false;
-    return screen.shownPixel(x, y) != background;
+CellInk::CellInk(const Screen& screen, int left, int top, std::uint8_t background) {
+    for (int dy = -1; dy <= H; ++dy)
+        for (int dx = -1; dx <= W; ++dx) {
+            const int x = left + dx, y = top + dy;
+            const bool onScreen = x >= 0 && y >= 0 && x < Screen::Width && y < Screen::Height;
+            ink_[dy + 1][dx + 1] = onScreen && screen.shownPixel(x, y) != background;
+        }
 }
 
 char32_t LineArtCharacter(const CellInk& ink) {

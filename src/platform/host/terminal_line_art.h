@@ -1,20 +1,22 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/console/screen.h"
+
 namespace kestrun {
 
-class Screen;
 
-// The pixels around one cell, told apart from the cell's background
-// colour: whatever is not background is ink. Offsets are from the cell's
-// top left pixel and may reach into the neighbouring cells.
-struct CellInk {
-    const Screen& screen;
-    int left;
-    int top;
-    std::uint8_t background;
+// The pixels of one cell and the ring of pixels around it, told apart
+// from the cell's background colour: whatever is not background is ink.
+// Offsets are from the cell's top left pixel, -1 to the cell's size.
+class CellInk {
+public:
+    CellInk(const Screen& screen, int left, int top, std::uint8_t background);
 
-    bool At(int dx, int dy) const;
+    bool At(int dx, int dy) const { return ink_[dy + 1][dx + 1]; }
+
+private:
+    bool ink_[Screen::CellHeight + 2][Screen::CellWidth + 2];
 };
 
 // The box-drawing character that pictures the thin lines in a cell: a

@@ -50,7 +50,8 @@ void TerminalRenderer::Resize(int rows, int columns) {
 
 void TerminalRenderer::Invalidate() {
     painted_ = false;
-    fg_ = bg_ = row_ = column_ = cursorShown_ = -1;
+    fg_ = bg_ = row_ = column_ = -1;
+    cursorShown_ = false;
 }
 
 std::string TerminalRenderer::Render(const Screen& screen) {
@@ -82,16 +83,17 @@ void TerminalRenderer::RenderCells(const Screen& screen, std::string& out) {
         }
 }
 
-// The text screen shows its cursor; the graphics screen has none.
+// The cursor stands where the screen's does, in the graphics screen too:
+// there the line input moves it through the text it edits.
 void TerminalRenderer::RenderCursor(const Screen& screen, std::string& out) {
-    const bool show = screen.mode() == Screen::Mode::Text;
-    if (show) MoveTo(screen.cursorRow(), screen.cursorColumn(), out);
-    if (cursorShown_ != static_cast<int>(show)) out += show ? "\x1b[?25h" : "\x1b[?25l";
-    cursorShown_ = show;
+    MoveTo(screen.cursorRow(), screen.cursorColumn(), out);
+    if (!cursorShown_) out += "\x1b[?25h";
+    cursorShown_ = true;
 }
 
 void TerminalRenderer::RenderTooSmall(std::string& out) {
-    out += "\x1b[0m\x1b[2J";
+    out += "\x1b[0m\x1b[2J\x1b[?25l";
+    cursorShown_ = false;
     const std::string text = "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has " +
                              std::to_string(columns_) + " columns and " + std::to_string(rows_) +
                              " lines. Please make it larger.";

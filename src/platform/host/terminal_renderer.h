@@ -46,7 +46,7 @@ private:
     int bg_ = -1;
     int row_ = -1;
     int column_ = -1;
-    int cursorShown_ = -1;
+    bool cursorShown_ = false;
 };
 
 }  // namespace kestrun
