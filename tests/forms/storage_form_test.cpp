@@ -54,6 +54,15 @@ TEST(StorageForm, PaintsTheLabelsOfEachActivity) {
     }
 }
 
+TEST(StorageForm, XOrEnterAtTheFirstDriveReturnsToTheMenu) {
+    for (const char* key : {"X", "\r"}) {
+        ActivityDesk desk;
+        const RunResult run = desk.Run(Keys("i") + Keys(key));
+        EXPECT_TRUE(IsMainMenu(run.screens.at(2))) << key;
+        EXPECT_TRUE(run.commands.empty());
+    }
+}
+
 TEST(StorageForm, TheStorageDirectoryIsAskedAgainTwoColumnsToTheLeft) {
     ActivityDesk desk;
     std::filesystem::create_directories(desk.tree.root() / "d/out");
