@@ -91,6 +91,47 @@ Destination ResolveDestination(Dos& dos, const std::string& text, std::size_t so
     return {directory, name, !HasDosWildcard(name) && sources > 1};
 }
 
+// One source's bytes and stamp, read whole.
+struct SourceFile {
+    std::string path;
+    std::string bytes;
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+};
+
+// Copies each source in turn; returns how many were copied. Sources for a
+// single file are gathered in `joined`, to be written once all are read.
+std::size_t CopySources(CommandContext& context, const DirectoryListing& listing, const Destination& to,
+                        Output* device, bool showNames, SourceFile& joined) {
+    std::size_t copied = 0;
+    for (const DirectoryEntry& entry : listing.entries) {
+        SourceFile source;
+        source.path = JoinDos(listing.directory, entry.name);
+        if (showNames) context.Line(source.path);
+        const std::string target = to.For(entry.name);
+        if (!device && SamePath(context.dos, source.path, target)) {
+            context.Say("File cannot be copied onto itself");
+            if (to.oneFile) return 0;  // the file would be emptied before it is read
+            continue;
+        }
+        if (!ReadWhole(context.dos, source.path, source.bytes, source.date, source.time)) {
+            context.Say("Read error - " + source.path);
+            continue;
+        }
+        if (device) {
+            device->Write(source.bytes);
+        } else if (to.oneFile) {
+            if (copied == 0) joined = SourceFile{target, "", source.date, source.time};
+            joined.bytes += source.bytes;
+        } else if (WriteWhole(context.dos, target, source.bytes, source.date, source.time) != 0) {
+            context.Say("File creation error - " + target);
+            continue;
+        }
+        ++copied;
+    }
+    return copied;
+}
+
 }  // namespace
 
 void CopyCommand(CommandContext& context) {
@@ -109,40 +150,11 @@ void CopyCommand(CommandContext& context) {
     }
     const Destination to = ResolveDestination(context.dos, request->destination, listing.entries.size());
     const bool showNames = listing.entries.size() > 1 || HasDosWildcard(request->source);
-
-    std::string joined;
-    std::uint16_t joinedDate = 0, joinedTime = 0;
-    std::size_t copied = 0;
-    for (const DirectoryEntry& entry : listing.entries) {
-        const std::string source = JoinDos(listing.directory, entry.name);
-        if (showNames) context.Line(source);
-        const std::string target = to.For(entry.name);
-        if (!device && SamePath(context.dos, source, target)) {
-            context.Say("File cannot be copied onto itself");
-            if (to.oneFile) return;  // the file would be emptied before it is read
-            continue;
-        }
-        std::string bytes;
-        std::uint16_t date = 0, time = 0;
-        if (!ReadWhole(context.dos, source, bytes, date, time)) {
-            context.Say("Read error - " + source);
-            continue;
-        }
-        if (device) {
-            device->Write(bytes);
-        } else if (to.oneFile) {
-            if (copied == 0) joinedDate = date, joinedTime = time;
-            joined += bytes;
-        } else if (WriteWhole(context.dos, target, bytes, date, time) != 0) {
-            context.Say("File creation error - " + target);
-            continue;
-        }
-        ++copied;
-    }
+    SourceFile joined;
+    std::size_t copied = CopySources(context, listing, to, device.get(), showNames, joined);
     if (to.oneFile && !device && copied > 0) {
-        const std::string target = to.For("");
-        copied = WriteWhole(context.dos, target, joined, joinedDate, joinedTime) == 0 ? 1 : 0;
-        if (copied == 0) context.Say("File creation error - " + target);
+        copied = WriteWhole(context.dos, joined.path, joined.bytes, joined.date, joined.time) == 0 ? 1 : 0;
+        if (copied == 0) context.Say("File creation error - " + joined.path);
     }
     context.Line(Pad(WithCommas(copied), 9, true) + " file(s) copied");
 }
