@@ -1,5 +1,9 @@
 // Nothing outside a drive's host directory is reached through the drive.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "dos_tree.h"
+#include "platform/dos/beneath.h"
 
 namespace kestrun::testing {
 namespace {
@@ -102,6 +106,19 @@ TEST_F(Confinement, ALinkRepointedOutOfTheDriveIsNoLongerFollowed) {
     int handle = 0;
     EXPECT_EQ(dos.Open("secret.txt", handle), 3);
     EXPECT_EQ(dos.Create("planted.txt", handle), 3);
+    EXPECT_FALSE(Exists("outside/planted.txt"));
+}
+
+// What closes the gap between checking a path and opening it: a directory
+// swapped for a link out of the drive in between leads nowhere.
+TEST_F(Confinement, TheKernelKeepsAnOpenInsideTheDrive) {
+    const fs::path drive = root() / "c";
+    const int inside = dos_detail::OpenBeneath(drive, drive / "shortcut/kept.txt", O_RDONLY);
+    EXPECT_GE(inside, 0);
+    ::close(inside);
+    EXPECT_EQ(dos_detail::OpenBeneath(drive, drive / "out/secret.txt", O_RDONLY), -1);
+    EXPECT_EQ(dos_detail::OpenBeneath(drive, drive / "out/planted.txt", O_RDWR | O_CREAT | O_EXCL, 0666), -1);
+    EXPECT_EQ(dos_detail::OpenBeneath(drive, drive / "../outside/secret.txt", O_RDONLY), -1);
     EXPECT_FALSE(Exists("outside/planted.txt"));
 }
 

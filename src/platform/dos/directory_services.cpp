@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/dos_wildcard.h"
+#include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/resolve.h"
@@ -53,19 +54,33 @@ bool HoldsCurrentDirectory(const DosState& state, const Location& directory) {
     return Encloses(directory.names, state.current[DriveIndex(directory.drive)]);
 }
 
-int RemoveErrorCode(int error) { return error == ENOENT ? dos_code::PathNotFound : dos_code::AccessDenied; }
+int ChangeErrorCode(int error) { return error == ENOENT ? dos_code::PathNotFound : dos_code::AccessDenied; }
 
 // Never over an existing name: RENAME_NOREPLACE where the file system has
 // it, else a look first.
-int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return dos_code::Success;
+int RenameWithoutReplacing(const Location& fromDirectory, const std::string& fromName, const Location& toDirectory,
+                           const std::string& toName) {
+    const DirectoryBeneath from(fromDirectory.root, fromDirectory.host), to(toDirectory.root, toDirectory.host);
+    if (!from.isOpen() || !to.isOpen()) return dos_code::PathNotFound;
+    const int source = from.descriptor(), destination = to.descriptor();
+    if (::renameat2(source, fromName.c_str(), destination, toName.c_str(), RENAME_NOREPLACE) == 0)
+        return dos_code::Success;
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
         struct stat status {};
-        if (::lstat(to.c_str(), &status) == 0) return dos_code::AccessDenied;
-        if (::rename(from.c_str(), to.c_str()) == 0) return dos_code::Success;
+        if (::fstatat(destination, toName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return dos_code::AccessDenied;
+        if (::renameat(source, fromName.c_str(), destination, toName.c_str()) == 0) return dos_code::Success;
     }
     if (errno == EXDEV) return dos_code::NotSameDevice;
     return errno == ENOENT ? dos_code::PathNotFound : dos_code::AccessDenied;
+}
+
+// A change made in a directory of a drive, by name, through a descriptor
+// that keeps it inside the drive: mkdirat, unlinkat.
+template <class Change>
+int ChangeIn(const Location& directory, Change change) {
+    const DirectoryBeneath held(directory.root, directory.host);
+    if (!held.isOpen()) return dos_code::PathNotFound;
+    return change(held.descriptor()) == 0 ? dos_code::Success : ChangeErrorCode(errno);
 }
 
 char DriveNamed(const DosState& state, std::string_view path) {
@@ -128,8 +143,7 @@ int Dos::MakeDirectory(std::string_view path) {
         if (target.name.empty()) return path.empty() ? dos_code::PathNotFound : dos_code::AccessDenied;
         if (HasDosWildcard(target.name)) return dos_code::PathNotFound;
         if (FindTargetEntry(target)) return dos_code::AccessDenied;
-        if (::mkdir((target.directory.host / target.name).c_str(), 0777) != 0) return RemoveErrorCode(errno);
-        return dos_code::Success;
+        return ChangeIn(target.directory, [&](int at) { return ::mkdirat(at, target.name.c_str(), 0777); });
     });
 }
 
@@ -145,8 +159,8 @@ int Dos::RemoveDirectory(std::string_view path) {
         const auto entry = FindTargetEntry(target);
         if (!entry || entry->kind != EntryKind::Directory) return dos_code::PathNotFound;
         if (HoldsCurrentDirectory(*state_, Enter(target.directory, *entry))) return dos_code::CurrentDirectory;
-        if (::rmdir(entry->path.c_str()) != 0) return RemoveErrorCode(errno);
-        return dos_code::Success;
+        return ChangeIn(target.directory,
+                        [&](int at) { return ::unlinkat(at, entry->name.c_str(), AT_REMOVEDIR); });
     });
 }
 
@@ -164,13 +178,12 @@ int Dos::Rename(std::string_view from, std::string_view to) {
             if (HoldsCurrentDirectory(*state_, Enter(source.directory, *entry))) return dos_code::CurrentDirectory;
             if (LiesWithin(destination.directory.host, entry->target)) return dos_code::AccessDenied;
         }
-        const fs::path newPath = destination.directory.host / destination.name;
         if (const auto existing = FindTargetEntry(destination)) {
             // Only the file itself may stand under the new name: a change of case.
             if (existing->path != entry->path) return dos_code::AccessDenied;
-            if (newPath == entry->path) return dos_code::Success;
+            if (destination.directory.host / destination.name == entry->path) return dos_code::Success;
         }
-        return RenameWithoutReplacing(entry->path, newPath);
+        return RenameWithoutReplacing(source.directory, entry->name, destination.directory, destination.name);
     });
 }
 

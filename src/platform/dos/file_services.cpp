@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "common/dos_wildcard.h"
+#include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/resolve.h"
@@ -31,11 +32,12 @@ OpenFile* FindFile(DosState& state, int handle) {
     return found == state.files.end() ? nullptr : &found->second;
 }
 
-// Opens a host file as the lowest free DOS handle. O_NOFOLLOW: the path is
-// a checked target, and a link swapped in since must not be followed out.
-int OpenHandle(DosState& state, const fs::path& path, int flags, int& handle) {
+// Opens a host file of a drive as the lowest free DOS handle. O_NOFOLLOW:
+// the path is a checked target, and a link swapped in since must not be
+// followed out.
+int OpenHandle(DosState& state, const Location& drive, const fs::path& path, int flags, int& handle) {
     if (static_cast<int>(state.files.size()) >= HandleLimit - FirstFileHandle) return dos_code::TooManyOpenFiles;
-    const int descriptor = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int descriptor = OpenBeneath(drive.root, path, flags | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (descriptor < 0) return OpenErrorCode(errno);
     struct stat status {};
     // A pipe or device would hang a read; only regular files are DOS files.
@@ -71,7 +73,7 @@ int Dos::Open(std::string_view path, int& handle) {
         const auto entry = FindTargetEntry(target);
         if (!entry) return dos_code::FileNotFound;
         if (entry->kind != EntryKind::File) return dos_code::AccessDenied;
-        return OpenHandle(*state_, entry->target, O_RDONLY, handle);
+        return OpenHandle(*state_, target.directory, entry->target, O_RDONLY, handle);
     });
 }
 
@@ -81,11 +83,12 @@ int Dos::Create(std::string_view path, int& handle) {
         if (!NamesOneFile(target.name)) return dos_code::PathNotFound;
         if (const auto entry = FindTargetEntry(target)) {
             if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
-            return OpenHandle(*state_, entry->target, O_RDWR | O_TRUNC, handle);
+            return OpenHandle(*state_, target.directory, entry->target, O_RDWR | O_TRUNC, handle);
         }
         // O_EXCL: a name held by something unseen (a link out of the drive,
         // a pipe) is refused rather than followed.
-        return OpenHandle(*state_, target.directory.host / target.name, O_RDWR | O_CREAT | O_EXCL, handle);
+        const fs::path path = target.directory.host / target.name;
+        return OpenHandle(*state_, target.directory, path, O_RDWR | O_CREAT | O_EXCL, handle);
     });
 }
 
@@ -164,7 +167,9 @@ int Dos::Delete(std::string_view path) {
         if (!entry) return dos_code::FileNotFound;
         if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
         // The entry itself: a link goes, what it leads to stays.
-        if (::unlink(entry->path.c_str()) == 0) return dos_code::Success;
+        const DirectoryBeneath directory(target.directory.root, target.directory.host);
+        if (directory.isOpen() && ::unlinkat(directory.descriptor(), entry->name.c_str(), 0) == 0)
+            return dos_code::Success;
         return errno == ENOENT ? dos_code::FileNotFound : dos_code::AccessDenied;
     });
 }
