@@ -252,6 +252,15 @@ TEST(Font, GlyphsAreInCodePage437Order) {
     EXPECT_EQ(FontGlyphs[222][5], 0x0F);
     // The single vertical line of box drawing runs through the whole cell.
     for (int y = 0; y < 14; ++y) EXPECT_EQ(FontGlyphs[179][y], 0x18);
+    // Where the Nordic code page differs: the cent sign's stroke stands
+    // out above and below it (no o-slash), the yen sign has two arms and a
+    // stem (no O-slash), and 175 is the right guillemet (no currency sign).
+    EXPECT_EQ(FontGlyphs[0x9B][2], 0x18);
+    EXPECT_EQ(FontGlyphs[0x9B][11], 0x18);
+    EXPECT_EQ(FontGlyphs[0x9D][3], 0x66);
+    EXPECT_EQ(FontGlyphs[0x9D][11], 0x18);
+    EXPECT_EQ(FontGlyphs[0xAF][5], 0xD8);
+    EXPECT_EQ(FontGlyphs[0xAF][7], 0x36);
 }
 
 }  // namespace
