@@ -61,10 +61,11 @@ public:
     }
     void Signal(int signal) { kill(pid_, signal); }
 
-    // Reads what the child wrote until `text` shows (true) or ten seconds pass.
-    bool WaitFor(std::string_view text) {
-        for (int i = 0; i < 1000 && output_.find(text) == std::string::npos; ++i) Drain(10);
-        return output_.find(text) != std::string::npos;
+    // Reads what the child wrote until `text` shows after the first `from`
+    // bytes (true) or ten seconds pass.
+    bool WaitFor(std::string_view text, std::size_t from = 0) {
+        for (int i = 0; i < 1000 && output_.find(text, from) == std::string::npos; ++i) Drain(10);
+        return output_.find(text, from) != std::string::npos;
     }
     // Waits for the child to end and reads all it wrote; returns its wait status.
     int Finish() {

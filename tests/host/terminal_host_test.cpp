@@ -65,6 +65,12 @@ TEST(TerminalHost, ReadsKeysTimesWaitsAndRepaintsOnResize) {
     ASSERT_TRUE(child.WaitFor("has 60 columns and 20 lines"));
     child.Resize(31, 100);
     ASSERT_TRUE(child.WaitFor("\x1b[0m\x1b[2J\x1b[4;11H"));  // painted afresh in the middle
+    // Stopped, it hands the terminal back; here nothing can stop it (no
+    // job control), so it takes the terminal again at once and repaints.
+    const std::size_t before = child.output().size();
+    child.Signal(SIGTSTP);
+    ASSERT_TRUE(child.WaitFor("\x1b[?1049l\x1b[?1049h", before));
+    ASSERT_TRUE(child.WaitFor("READY", before));
     child.Type("q");
     const int status = child.Finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

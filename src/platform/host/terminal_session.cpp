@@ -132,10 +132,15 @@ void Install(int signal, void (*handler)(int), int flags) {
 }
 
 void InstallHandlers() {
+    // A stack overflow still gets the terminal back; a stack the program
+    // set up for its own handlers stays.
     stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    sigaltstack(&stack, nullptr);  // a stack overflow still gets the terminal back
+    if (sigaltstack(nullptr, &stack) == 0 && (stack.ss_flags & SS_DISABLE)) {
+        stack.ss_sp = alternateStack;
+        stack.ss_size = sizeof alternateStack;
+        stack.ss_flags = 0;
+        sigaltstack(&stack, nullptr);
+    }
     for (int signal : EndingSignals) Install(signal, OnEndingSignal, SA_ONSTACK);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGTSTP, OnStop, SA_RESTART);
