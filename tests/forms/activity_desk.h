@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "forms/fields.h"
 #include "menu/letter_case.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
