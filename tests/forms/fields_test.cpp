@@ -51,6 +51,17 @@ TEST(FlashedHint, EachRefusalFlashesItsHintInItsColourWipesItsWidthAndAsksAgainT
          [&](Machine& m) { return ReadDirectoryField(m, FieldCell, ShortDirectoryHint, hintCell); }},
         {"name only", JustTheNameHint, "a\\b", [](Machine& m) { return ReadNameOnlyField(m, FieldCell); }},
         {"non-empty", GiveArchiveNameHint, "", [](Machine& m) { return ReadNonEmptyField(m, FieldCell); }},
+        // The forms' own loops refuse with these two.
+        {"existence", NoSuchFileHint, "gone.txt",
+         [](Machine& m) {
+             ReadLineAt(m, FieldCell);
+             return FlashHintAndAskAgain(m, NoSuchFileHint, FieldCell);
+         }},
+        {"shape", NameExtensionHint, "noext",
+         [](Machine& m) {
+             ReadLineAt(m, FieldCell);
+             return FlashHintAndAskAgain(m, NameExtensionHint, FieldCell);
+         }},
     };
     for (const HintCase& c : cases) {
         SCOPED_TRACE(c.name);

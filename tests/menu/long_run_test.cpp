@@ -51,6 +51,10 @@ TEST(LongRun, ThousandsOfActivitiesKeepStackAndMemoryFlat) {
     };
     const RunResult run = RunKestrunScript(tree, options);
 
+    RecordProperty("menus", menus);
+    RecordProperty("stack_spread_bytes", static_cast<int>(highestStack - lowestStack));
+    RecordProperty("resident_kB_start", static_cast<int>(residentAtStart));
+    RecordProperty("resident_kB_end", static_cast<int>(residentAtEnd));
     ASSERT_TRUE(run.ended);
     EXPECT_GE(menus, Rounds * 6);
     // Every menu waits at the same depth of the stack, give or take the

@@ -48,5 +48,26 @@ TEST(TerminalDosShell, DirAtThePromptThenExitBringsTheFramedMenuBack) {
     ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(exitFile, "0"); })) << tmux.Pane();
 }
 
+TEST(TerminalTrapEnd, TheErrorLineIsPrintedAgainOnTheRestoredTerminal) {
+    if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
+    DriveTree tree;
+    const auto c = tree.Map('C', "c");
+    const auto exitFile = tree.root() / "exit-code";
+    const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
+    Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) + " TERM=xterm-256color " +
+              Quoted(program) + "; echo exit=$? > " + Quoted(exitFile.string()) + "; sleep 60");
+
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Keys("g");
+    ASSERT_TRUE(tmux.WaitForText("(y/n)")) << tmux.Pane();
+    tmux.Keys("y");
+    ASSERT_TRUE(tmux.WaitForText("enter a drive name")) << tmux.Pane();
+    tmux.Keys("5");  // not a letter: 5, which ends the program
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(exitFile, "exit=0"); })) << tmux.Pane();
+    const std::string pane = tmux.Pane();
+    EXPECT_NE(pane.find("Error number: 5"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("SELECT ACTIVITY"), std::string::npos) << pane;  // the alternate screen is gone
+}
+
 }  // namespace
 }  // namespace kestrun::testing
