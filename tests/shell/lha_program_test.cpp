@@ -2,7 +2,7 @@
 // checked by another author's LHA reader.
 #include <gtest/gtest.h>
 
-#include "../support/host_tools.h"
+#include "tests/support/host_tools.h"
 #include "shell_fixture.h"
 
 namespace kestrun::testing {
