@@ -51,6 +51,7 @@ ColourDepth DetectColourDepth(const char* term, const char* colorterm) {
     const std::string_view deep = colorterm ? colorterm : "";
     if (deep == "truecolor" || deep == "24bit") return ColourDepth::TrueColour;
     const std::string_view name = term ? term : "";
+    if (name.ends_with("-direct")) return ColourDepth::TrueColour;
     if (name.find("256") != std::string_view::npos) return ColourDepth::Indexed256;
     return ColourDepth::Sixteen;
 }

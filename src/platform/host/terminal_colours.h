@@ -8,9 +8,9 @@ namespace kestrun {
 // How many colours the terminal can show.
 enum class ColourDepth { Sixteen, Indexed256, TrueColour };
 
-// From the environment: COLORTERM "truecolor" or "24bit" gives 24-bit
-// colour, a TERM naming 256 colours gives 256, anything else 16. Null
-// stands for an unset variable.
+// From the environment: COLORTERM "truecolor" or "24bit", or a TERM of
+// the "-direct" kind, gives 24-bit colour, a TERM naming 256 colours gives
+// 256, anything else 16. Null stands for an unset variable.
 ColourDepth DetectColourDepth(const char* term, const char* colorterm);
 
 // The entry of the xterm 256-colour palette (16-255, whose colours are
