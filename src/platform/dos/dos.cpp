@@ -54,10 +54,6 @@ char FallbackDrive(const Dos::DriveTable& table) {
 
 }  // namespace
 
-DosState::~DosState() {
-    for (const auto& [handle, file] : files) ::close(file.descriptor);
-}
-
 Dos::Dos(DriveTable drives, const fs::path& startDirectory) : state_(std::make_shared<State>()) {
     state_->table = std::move(drives);
     std::error_code error;

@@ -66,6 +66,15 @@ int ApplyStamp(const OpenFile& file) {
 
 }  // namespace
 
+// Files still open at the end are closed as DOS closes them when a program
+// ends, stamps and all.
+DosState::~DosState() {
+    for (const auto& [handle, file] : files) {
+        if (file.stamp) ApplyStamp(file);
+        ::close(file.descriptor);
+    }
+}
+
 int Dos::Open(std::string_view path, int& handle) {
     return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, path);
