@@ -24,7 +24,13 @@ void Context::Fail(const std::string& text) {
 
 bool Context::ResolveArchive() {
     std::string error;
-    if (env.resolve(line.archive, archivePath, error)) return true;
+    if (env.resolve(line.archive, archivePath, error)) {
+        // A link to an archive: the new archive replaces the file it names, not the link.
+        std::error_code failure;
+        std::filesystem::path target = std::filesystem::canonical(archivePath, failure);
+        if (!failure) archivePath = target;
+        return true;
+    }
     Fail("cannot reach " + DisplayName(line.archive) + ": " + error);
     return false;
 }
