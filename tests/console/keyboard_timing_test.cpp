@@ -47,6 +47,18 @@ TEST(KeyText, KeysGiveTheirCharacterOrAZeroAndTheScanCode) {
     for (const auto& [key, text] : cases) EXPECT_EQ(KeyText(key), text) << static_cast<int>(key.name);
 }
 
+TEST(ScriptedHostKeys, TextTurnsIntoKeysWithControlCharactersAsNamedKeys) {
+    ScriptedHost host;
+    host.AddKeys("a\r\x1b\b\t\xDB");
+    const std::vector<Key> expected = {Key::Char('a'), Key::Named(KeyName::Enter), Key::Named(KeyName::Escape),
+                                       Key::Named(KeyName::Backspace), Key::Named(KeyName::Tab), Key::Char(0xDB)};
+    EXPECT_EQ(host.keysLeft(), expected.size());
+    for (const Key& key : expected) EXPECT_EQ(host.WaitKey(-1), key);
+    EXPECT_EQ(host.WaitKey(5), std::nullopt);  // a limited wait runs out
+    EXPECT_EQ(host.Now(), 5u);
+    EXPECT_THROW(host.WaitKey(-1), EndTheProgram);
+}
+
 TEST_F(Keyboard, ReadOneKeyDoesNotEcho) {
     host.AddKeys("q");
     console.PlaceCursor(5, 5);

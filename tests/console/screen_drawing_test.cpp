@@ -193,6 +193,11 @@ TEST_F(ScreenDrawing, XorBannerComesOutAsLightCyanGlyphsOnARedBar) {
     EXPECT_EQ(screen().shownPixel(28 * 8 + 7, 7 * 14), 4);
     EXPECT_EQ(screen().shownPixel(48 * 8, 7 * 14 + 13), 4);
     EXPECT_EQ(screen().shownPixel(149, 7 * 14), 0);
+
+    // The same XOR write again takes the glyphs off: a plain red bar.
+    console.CellStringWrite(text, (11 ^ 4) + 128, 8, 30);
+    for (int y = 7 * 14; y < 8 * 14; ++y)
+        for (int x = 29 * 8; x < (29 + static_cast<int>(text.size())) * 8; ++x) ASSERT_EQ(screen().shownPixel(x, y), 4);
 }
 
 TEST_F(ScreenDrawing, SwitchingToGraphicsClearsOnceAndAskingAgainChangesNothing) {
