@@ -81,6 +81,16 @@ TEST_F(Snapshots, TheEnvironmentVariableGivesOneNumberedPictureAtEveryKeyWait) {
     EXPECT_EQ(first.at(320, 175), 0xAA0000u);
     EXPECT_EQ(second.at(320, 175), 0x00AA00u);
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);
+
+    // A second run in the same directory keeps the first one's pictures.
+    ScriptedHost again;
+    again.AddKeys("c");
+    Console second(again);
+    ASSERT_EQ(InstallSnapshotsFromEnvironment(second), "");
+    second.ReadKey();
+    EXPECT_TRUE(fs::exists(target / "screen-000003.png"));
+    ASSERT_EQ(ReadPng(target / "screen-000001.png", first), "");
+    EXPECT_EQ(first.at(320, 175), 0xAA0000u);
 }
 
 TEST_F(Snapshots, ADirectoryThatCannotBeMadeIsReported) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -78,6 +79,21 @@ bool DecodePng(std::FILE* file, PngImage& image) {
     return true;
 }
 
+constexpr char SnapshotPattern[] = "screen-%06d.png";
+
+// Snapshots of an earlier run in the same directory stay: numbering goes on after them.
+int HighestSnapshotNumber(const fs::path& folder) {
+    int highest = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        int number = 0;
+        char end = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "screen-%d.pn%c", &number, &end) == 2 && end == 'g')
+            highest = std::max(highest, number);
+    }
+    return highest;
+}
+
 }  // namespace
 
 std::string WriteScreenPng(const Screen& screen, const fs::path& file) {
@@ -113,11 +129,11 @@ std::string InstallSnapshotsFromEnvironment(Console& console) {
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder))
         return "KESTRUN_SNAPSHOTS: cannot make the directory " + folder.string() + ": " + error.message();
-    auto counter = std::make_shared<int>(0);
+    auto counter = std::make_shared<int>(HighestSnapshotNumber(folder));
     console.AddKeyWaitObserver([folder, counter](const Screen& screen) {
         if (*counter < 0) return;
         char name[32];
-        std::snprintf(name, sizeof name, "screen-%06d.png", ++*counter);
+        std::snprintf(name, sizeof name, SnapshotPattern, ++*counter);
         if (!WriteScreenPng(screen, folder / name).empty()) *counter = -1;
     });
     return {};

@@ -27,7 +27,7 @@ std::string ReadPng(const std::filesystem::path& file, PngImage& image);
 
 // With KESTRUN_SNAPSHOTS=DIR set, writes DIR/screen-000001.png,
 // screen-000002.png, ... each time the program waits for a key, making DIR
-// when it is missing. Returns an empty text, or why no snapshots will be
+// when it is missing; the numbers go on after those of snapshots already there. Returns an empty text, or why no snapshots will be
 // written; a snapshot that fails later stops the writing.
 std::string InstallSnapshotsFromEnvironment(Console& console);
 
