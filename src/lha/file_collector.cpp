@@ -91,7 +91,11 @@ void FileCollector::CollectArgument(const std::string& base, const std::string& 
     std::string stored = prefix + hostPath.filename().string();
     struct stat link {};
     bool isLink = lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    if (!S_ISDIR(info.st_mode)) return Add(hostPath, stored, info);
+    if (S_ISREG(info.st_mode)) return Add(hostPath, stored, info);
+    if (!S_ISDIR(info.st_mode)) {
+        context_.Warn(DisplayName(full) + " is not a regular file; skipped");
+        return;
+    }
     if (context_.line.recursion < 2 || isLink) {
         context_.Warn(DisplayName(full) + (isLink ? " is a link to a directory, not followed" : " is a directory; -r2 takes its files"));
         return;

@@ -167,6 +167,10 @@ TEST(HostCommands, AnArchiveIsNeverAddedToItself) {
     ASSERT_EQ(env.Run("l self.lzh"), 0);
     EXPECT_EQ(env.output.find("self.lzh"), std::string::npos);
     EXPECT_EQ(env.output.find("lhtmp"), std::string::npos);
+    WriteFile(dir / "self.lzh.lhtmp-k1lled00", "left by a killed run");
+    ASSERT_EQ(env.Run("a self.lzh *"), 0) << env.errors;
+    ASSERT_EQ(env.Run("l self.lzh"), 0);
+    EXPECT_EQ(env.output.find("lhtmp"), std::string::npos);
 }
 
 TEST(HostCommands, ExtractionGoesThroughNoSymbolicLink) {

@@ -2,10 +2,11 @@
 
 namespace lha {
 
-EncoderCore::EncoderCore(int dictionaryBits, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk)
+EncoderCore::EncoderCore(int dictionaryBits, int shortest, ByteSource& in, ByteSink& out, std::uint64_t limit,
+                         std::uint32_t chunk)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
-      finder(params.window),
+      finder(params.window, shortest),
       output(out, limit) {}
 
 bool EncoderCore::Advance() {

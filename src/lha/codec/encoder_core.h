@@ -14,7 +14,8 @@ namespace lha {
 
 class EncoderCore {
 public:
-    EncoderCore(int dictionaryBits, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk);
+    // `shortest` is the shortest match length the parser wants found: 3 or 4.
+    EncoderCore(int dictionaryBits, int shortest, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk);
 
     const static_huffman::Params params;
     InputWindow input;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kProbes = 128;
 constexpr std::uint32_t kLazyEnough = 64;    // a match this long is taken without looking further
-constexpr std::size_t kBlockTokens = 16384;
+constexpr std::size_t kBlockTokens = 32768;
 
 class LazyParser {
 public:
@@ -23,7 +23,9 @@ private:
         core_.InsertUpTo(p);
         Match m = core_.finder.Longest(core_.input.data(), p, core_.Room(p), kProbes, static_huffman::kMaxMatch);
         core_.InsertUpTo(p + 1);
-        if (m.length == 3 && m.distance > kFarForThree) m.length = 0;
+        // A three-byte match rarely pays for its length and position codes
+        // here, and taking one spoils the lazy look at the next position.
+        if (m.length < 4) m.length = 0;
         return m;
     }
 
@@ -59,7 +61,6 @@ private:
         tokens_.clear();
     }
 
-    static constexpr std::uint32_t kFarForThree = 4096;
     EncoderCore& core_;
     std::vector<Token> tokens_;
 };
@@ -67,7 +68,5 @@ private:
 }  // namespace
 
 void ParseLazy(EncoderCore& core) { LazyParser(core).Run(); }
-
-void ParseOptimal(EncoderCore& core) { LazyParser(core).Run(); }
 
 }  // namespace lha

@@ -2,8 +2,11 @@
 
 namespace lha {
 
-MatchFinder::MatchFinder(std::uint32_t window)
-    : window_(window), mask_(window - 1), head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {}
+MatchFinder::MatchFinder(std::uint32_t window, int hashed)
+    : window_(window),
+      mask_(window - 1),
+      hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
+      head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {}
 
 Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                            std::uint32_t enough) const {

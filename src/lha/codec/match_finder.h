@@ -1,5 +1,5 @@
 #pragma once
-// Hash chains over 3-byte prefixes, for matches within the window.
+// Hash chains over 3- or 4-byte prefixes, for matches within the window.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,10 +13,10 @@ struct Match {
 
 class MatchFinder {
 public:
-    // Distances reach up to window - 1.
-    explicit MatchFinder(std::uint32_t window);
+    // Distances reach up to window - 1; matches shorter than `hashed` (3 or 4) are not found.
+    MatchFinder(std::uint32_t window, int hashed);
 
-    // Makes the 3 bytes at `pos` findable; needs pos + 3 <= end of data.
+    // Makes the bytes at `pos` findable; needs pos + 4 <= end of data plus slack.
     void Insert(const std::uint8_t* data, std::uint32_t pos) {
         const std::uint32_t h = Hash(data + pos);
         prev_[pos & mask_] = head_[h];
@@ -38,13 +38,15 @@ private:
     static constexpr int kHashBits = 16;
     static constexpr std::int32_t kNone = INT32_MIN / 2;
 
-    static std::uint32_t Hash(const std::uint8_t* p) {
-        const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        return (v * 2654435761u) >> (32 - kHashBits);
+    std::uint32_t Hash(const std::uint8_t* p) const {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return ((v & hashMask_) * 2654435761u) >> (32 - kHashBits);
     }
 
     std::uint32_t window_;
     std::uint32_t mask_;
+    std::uint32_t hashMask_;  // the prefix bytes hashed, of a little-endian word
     std::vector<std::int32_t> head_;
     std::vector<std::int32_t> prev_;
 };
