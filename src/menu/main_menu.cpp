@@ -1,6 +1,4 @@
-#include <functional>
-#include <string_view>
-
+#include "forms/form_labels.h"
 #include "menu/letter_case.h"
 #include "menu/program.h"
 
@@ -8,15 +6,8 @@ namespace kestrun {
 
 namespace {
 
-struct MenuText {
-    int row;
-    int column;
-    int fg;  // on 1
-    std::string_view text;
-};
-
 // In painting order: later texts cover the cells of earlier ones (row 23).
-constexpr MenuText MenuTexts[] = {
+constexpr Label MenuTexts[] = {
     {2, 32, 15, " KESTRUN "},
     {3, 28, 15, " SELECT ACTIVITY "},
     {8, 15, 14, " (a) "},
@@ -60,17 +51,11 @@ constexpr MenuText MenuTexts[] = {
     {20, 25, 11, "current dir: "},
 };
 
-constexpr MenuText PressLine[] = {
+constexpr Label PressLine[] = {
     {23, 25, 15, " press "},
     {23, 31, 14, " (key)  "},
     {23, 37, 15, " for choice"},
 };
-
-void Paint(Machine& machine, const MenuText& text) {
-    machine.SetColours(text.fg, 1);
-    machine.PlaceCursor(text.row, text.column);
-    machine.Print(text.text);
-}
 
 // Starts the activity of a key; false for a key outside the table.
 bool StartActivity(Machine& machine, const std::string& activity, std::string& ArchiverDrive,
@@ -105,11 +90,11 @@ void DrawFrame(Machine& machine) {
 
 void MainMenu(Machine& machine, std::string& ArchiverDrive, std::string& ArchiverDir) {
     DrawFrame(machine);
-    for (const MenuText& text : MenuTexts) Paint(machine, text);
+    PaintLabels(machine, MenuTexts);
     machine.SetColours(15, 1);
     machine.PlaceCursor(20, 38);
     machine.Print(machine.CurrentDirectory());
-    for (const MenuText& text : PressLine) Paint(machine, text);
+    PaintLabels(machine, PressLine);
     machine.SetColours(11, 1);  // the notes screen and the memory report start in these
 
     std::string activity;

@@ -1,15 +1,11 @@
 #include "menu/archiver_location.h"
 #include "menu/letter_case.h"
+#include "menu/print_at.h"
 #include "menu/program.h"
 
 namespace kestrun {
 
 namespace {
-
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-    machine.PlaceCursor(row, column);
-    machine.Print(text);
-}
 
 // The framed question, asked until the answer is y or n.
 std::string AskGetArchiver(Machine& machine) {
@@ -29,9 +25,7 @@ std::string AskGetArchiver(Machine& machine) {
 void AnnounceArchiverPresent(Machine& machine) {
     machine.ClearScreen();
     machine.Tone(200, 18);
-    machine.PlaceCursor(10, 20);
-    machine.SetColours(14, 0);
-    machine.Print("LHA.EXE IS PRESENT");
+    PrintAt(machine, 10, 20, "LHA.EXE IS PRESENT");  // in the 14 on 0 of the question
     machine.Pause(1);
 }
 

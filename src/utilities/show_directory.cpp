@@ -1,14 +1,10 @@
 #include "menu/letter_case.h"
+#include "menu/print_at.h"
 #include "menu/program.h"
 
 namespace kestrun {
 
 namespace {
-
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-    machine.PlaceCursor(row, column);
-    machine.Print(text);
-}
 
 void PrintHeading(Machine& machine) { PrintAt(machine, 2, 25, " KESTRUN - Orvello "); }
 

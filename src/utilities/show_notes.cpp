@@ -1,21 +1,14 @@
-#include <string_view>
-
+#include "forms/form_labels.h"
 #include "menu/program.h"
 
 namespace kestrun {
 
 namespace {
 
-struct NotesLine {
-    int row;
-    int column;
-    int fg;  // on 1; 0 keeps the colours the main menu left in force
-    std::string_view text;
-};
-
-constexpr NotesLine NotesLines[] = {
-    {10, 23, 0, " LHA vrs2.13 (c) 2026 the KESTRUN team "},
-    {11, 23, 0, " KESTRUN vrs2.1 (c) 2026 the KESTRUN team "},
+// The two credit lines stand in the 11 on 1 that the main menu leaves.
+constexpr Label NotesLines[] = {
+    {10, 23, 11, " LHA vrs2.13 (c) 2026 the KESTRUN team "},
+    {11, 23, 11, " KESTRUN vrs2.1 (c) 2026 the KESTRUN team "},
     {13, 10, 14, " Please refer to the documentation for LHA vrs2.13 on commands "},
     {14, 10, 15, " Enter the drive letter only and be aware of your path syntax."},
     {15, 10, 15, " To default to a directory just hit ENTER where applicable."},
@@ -30,11 +23,7 @@ constexpr NotesLine NotesLines[] = {
 
 void ShowNotes(Machine& machine) {
     DrawFrame(machine);
-    for (const NotesLine& line : NotesLines) {
-        if (line.fg != 0) machine.SetColours(line.fg, 1);
-        machine.PlaceCursor(line.row, line.column);
-        machine.Print(line.text);
-    }
+    PaintLabels(machine, NotesLines);
     machine.ReadKey();
 }
 
