@@ -85,9 +85,9 @@ TEST_F(Snapshots, TheEnvironmentVariableGivesOneNumberedPictureAtEveryKeyWait) {
     // A second run in the same directory keeps the first one's pictures.
     ScriptedHost again;
     again.AddKeys("c");
-    Console second(again);
-    ASSERT_EQ(InstallSnapshotsFromEnvironment(second), "");
-    second.ReadKey();
+    Console later(again);
+    ASSERT_EQ(InstallSnapshotsFromEnvironment(later), "");
+    later.ReadKey();
     EXPECT_TRUE(fs::exists(target / "screen-000003.png"));
     ASSERT_EQ(ReadPng(target / "screen-000001.png", first), "");
     EXPECT_EQ(first.at(320, 175), 0xAA0000u);
