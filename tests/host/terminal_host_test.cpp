@@ -63,6 +63,7 @@ TEST(TerminalHost, ReadsKeysTimesWaitsAndRepaintsOnResize) {
 
     child.Resize(20, 60);
     ASSERT_TRUE(child.WaitFor("has 60 columns and 20 lines"));
+    child.Type("#");  // typed at the message: dropped
     child.Resize(31, 100);
     ASSERT_TRUE(child.WaitFor("\x1b[0m\x1b[2J\x1b[4;11H"));  // painted afresh in the middle
     // Stopped, it hands the terminal back; here nothing can stop it (no
@@ -71,6 +72,9 @@ TEST(TerminalHost, ReadsKeysTimesWaitsAndRepaintsOnResize) {
     child.Signal(SIGTSTP);
     ASSERT_TRUE(child.WaitFor("\x1b[?1049l\x1b[?1049h", before));
     ASSERT_TRUE(child.WaitFor("READY", before));
+    child.Type("+");
+    ASSERT_TRUE(child.WaitFor("+", before));
+    EXPECT_EQ(child.output().find('#'), std::string::npos);
     child.Type("q");
     const int status = child.Finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

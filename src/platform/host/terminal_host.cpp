@@ -60,8 +60,13 @@ std::optional<std::int64_t> TerminalHost::DeadlineAfter(int ticks) const {
 
 std::optional<Key> TerminalHost::Wait(std::optional<std::int64_t> deadline, bool keys) {
     for (;;) {
+        // A key typed while the terminal is too small to show the screen
+        // was not meant for it: it goes.
         if (keys)
-            if (auto key = decoder_.Next()) return key;
+            if (auto key = decoder_.Next()) {
+                if (renderer_.fits()) return key;
+                continue;
+            }
         const std::int64_t now = clock_.Nanoseconds();
         std::optional<std::int64_t> wakeAt = deadline;
         const int expiry = keys ? decoder_.ExpiryMs() : -1;
