@@ -34,21 +34,23 @@ void Console::XorCell(int row, int column, unsigned char ch, int colour) {
     if (row < 1 || row > Screen::Rows || column < 1 || column > Screen::Columns) return;
     const int left = (column - 1) * Screen::CellWidth;
     const int top = (row - 1) * Screen::CellHeight;
+    const auto flip = static_cast<std::uint8_t>(colour & 0x0F);
+    const auto shown = [&](std::uint8_t index) { return index == 0 ? screen_.background() : index; };
+    // Until a pixel says otherwise (a blank glyph changes none), the cell's
+    // first pixel stands for the colours.
+    const std::uint8_t first = screen_.pixel(left, top);
     std::optional<std::uint8_t> ink, paper;
     for (int y = 0; y < Screen::CellHeight; ++y)
         for (int x = 0; x < Screen::CellWidth; ++x) {
+            const std::uint8_t before = screen_.pixel(left + x, top + y);
             if (GlyphPixel(ch, x, y)) {
-                screen_.setPixel(left + x, top + y, screen_.pixel(left + x, top + y) ^ (colour & 0x0F));
-                if (!ink) ink = screen_.shownPixel(left + x, top + y);
+                screen_.setPixel(left + x, top + y, before ^ flip);
+                if (!ink) ink = shown(before ^ flip);
             } else if (!paper) {
-                paper = screen_.shownPixel(left + x, top + y);
+                paper = shown(before);
             }
         }
-    // A blank glyph changes no pixel: its ink is what a glyph pixel would have become.
-    const std::uint8_t corner = screen_.pixel(left, top);
-    const auto shown = [&](std::uint8_t index) { return index == 0 ? screen_.background() : index; };
-    screen_.setCell(row, column,
-                    {ch, ink.value_or(shown(static_cast<std::uint8_t>(corner ^ (colour & 0x0F)))), paper.value_or(shown(corner))});
+    screen_.setCell(row, column, {ch, ink.value_or(shown(first ^ flip)), paper.value_or(shown(first))});
 }
 
 // The style runs once around the outline, clockwise from (x1, y1): along the
