@@ -54,6 +54,8 @@ void ApplyExtension(std::uint8_t type, const std::uint8_t* p, std::size_t size, 
     case 0x51:
         if (size >= 4) header.gid = Get16(p), header.uid = Get16(p + 2);
         break;
+    case 0x52: header.groupName = text(); break;
+    case 0x53: header.userName = text(); break;
     case 0x54:
         if (size >= 4) ext.unixTime = Get32(p);
         break;

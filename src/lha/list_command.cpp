@@ -29,6 +29,13 @@ std::string Permissions(const MemberHeader& header) {
     return text;
 }
 
+std::string Owner(const MemberHeader& header) {
+    std::string user = !header.userName.empty() ? header.userName : header.uid ? std::to_string(*header.uid) : "";
+    std::string group = !header.groupName.empty() ? header.groupName : header.gid ? std::to_string(*header.gid) : "";
+    if (user.empty() && group.empty()) return "";
+    return DisplayName(user + "/" + group) + " ";
+}
+
 std::string Details(const MemberHeader& header) {
     char text[128];
     std::snprintf(text, sizeof text, "%9llu %9llu %s %s %s %04X",
@@ -49,7 +56,7 @@ void ListMember(Context& context, const MemberHeader& header, bool verbose) {
         char level[32];
         std::snprintf(level, sizeof level, " level %d", header.level);
         context.Say(" " + std::string(22, ' ') + " " + Details(header));
-        context.Say(" " + std::string(22, ' ') + " " + (extra.empty() ? "" : extra + " ") + level +
+        context.Say(" " + std::string(22, ' ') + " " + (extra.empty() ? "" : extra + " ") + Owner(header) + level +
                     (header.comment.empty() ? "" : " \"" + DisplayName(header.comment) + "\""));
     } else if (name.size() > 22) {
         context.Say(" " + name);

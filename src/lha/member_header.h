@@ -21,6 +21,7 @@ struct MemberHeader {
     std::string linkTarget;          // symbolic links only
     std::optional<std::uint16_t> unixMode;  // with the file-type bits
     std::optional<std::uint16_t> uid, gid;
+    std::string userName, groupName;
     std::string comment;
 
     // Where the member lies in its archive.
