@@ -9,6 +9,8 @@
 //     Console console(host);
 //     ... run the program ...
 //     host.screens()[2].rowText(8);     // what the third wait showed
+//     host.screens()[2].cell(8, 30).fg; // its colours, and .shownPixel(x, y)
+//     WriteScreenPng(host.screens()[2], "wait2.png");  // platform/console/snapshots.h
 //     host.bells();                     // the ticks at which the bell rang
 //
 // The script is a timeline of key presses. A key follows the key before it
