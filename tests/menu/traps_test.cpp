@@ -162,5 +162,17 @@ TEST(PrinterTrap, PrintsStarsBellAndTheNumberWhereTheCursorStandsThenEnds) {
     EXPECT_EQ(run.endReport, "Error number: 5 in subprogram PrintDir");
 }
 
+TEST(StartUpFailure, BeforeTheFirstTrapEndsTheProgramWithAReport) {
+    DriveTree tree;
+    tree.MapMissing('C', "c");  // the start drive is not ready: find-first fails
+    RunOptions options;
+    options.keys = Keys("q");
+    const RunResult run = RunKestrunScript(tree, options);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.keyWaits, 0);
+    EXPECT_EQ(run.endReport, "KESTRUN stopped before its main menu was ready: error number 71");
+}
+
 }  // namespace
 }  // namespace kestrun::testing

@@ -150,7 +150,11 @@ RunResult Run(DriveTree& tree, const RunOptions& options, const std::function<in
     run.commands = log.Lines();
     run.endReport = machine.endReport();
     run.location = ProgramArchiverLocation();
-    run.currentDirectory = machine.dos().CurrentDirectory();
+    try {
+        run.currentDirectory = machine.dos().CurrentDirectory();
+    } catch (const DosError&) {
+        // A current drive that went away: nothing to say.
+    }
     run.ticks = host.Now();
     return run;
 }
