@@ -27,7 +27,6 @@ constexpr std::string_view EnterBytes = "\x1b[?1049h\x1b[?25l\x1b[?2004h\x1b[0m\
 constexpr std::string_view LeaveBytes = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int WakeSignals[] = {SIGWINCH, SIGTSTP};
 constexpr int MaxSignal = 65;
 
 // Everything the signal handlers touch: set up before any handler runs.
@@ -205,9 +204,10 @@ TerminalSession::~TerminalSession() {
     sessionOpen.store(false);
 }
 
+// The terminal first: a signal that comes in between finds it restored.
 void TerminalSession::Restore() {
-    UninstallHandlers();
     RestoreTerminal();
+    UninstallHandlers();
 }
 
 bool TerminalSession::Write(std::string_view bytes) { return active.load() && WriteAll(bytes); }
