@@ -67,16 +67,16 @@ std::vector<Glyph> ReadPsf(const std::string& path) {
 }
 
 // "CODE=FONT:INDEX" with numbers in C notation (0x9B or 155).
-void ApplyOverride(const std::string& override, std::vector<Glyph>& glyphs, std::map<std::string, std::vector<Glyph>>& fonts) {
-    const auto equals = override.find('=');
-    const auto colon = override.rfind(':');
+void ApplyOverride(const std::string& choice, std::vector<Glyph>& glyphs, std::map<std::string, std::vector<Glyph>>& fonts) {
+    const auto equals = choice.find('=');
+    const auto colon = choice.rfind(':');
     if (equals == std::string::npos || colon == std::string::npos || colon < equals)
-        throw std::runtime_error("bad glyph override: " + override);
-    const unsigned long code = std::stoul(override.substr(0, equals), nullptr, 0);
-    const std::string font = override.substr(equals + 1, colon - equals - 1);
-    const unsigned long index = std::stoul(override.substr(colon + 1), nullptr, 0);
+        throw std::runtime_error("bad glyph override: " + choice);
+    const unsigned long code = std::stoul(choice.substr(0, equals), nullptr, 0);
+    const std::string font = choice.substr(equals + 1, colon - equals - 1);
+    const unsigned long index = std::stoul(choice.substr(colon + 1), nullptr, 0);
     if (!fonts.count(font)) fonts[font] = ReadPsf(font);
-    if (code >= GlyphCount || index >= fonts[font].size()) throw std::runtime_error("glyph out of range: " + override);
+    if (code >= GlyphCount || index >= fonts[font].size()) throw std::runtime_error("glyph out of range: " + choice);
     glyphs[code] = fonts[font][index];
 }
 
