@@ -29,7 +29,17 @@
 // (a screen is some 230 kB, so long runs switch it off); run.last is always
 // the screen at the end. options.onKeyWait, when set, is called at every
 // key wait with the wait's number (0-based), the screen and the tree: a test
-// can make a missing directory appear there, say.
+// can make a missing directory appear there, say. A key wait is every key a
+// read or a line input takes, and the start of a pause that no typed-ahead
+// key ends at once (the console's key wait observer).
+//
+// Also recorded: bells and tones with their ticks, every command line the
+// interpreter ran (through KESTRUN_COMMAND_LOG into the tree), the end
+// report (the error line of a trap that ended the program), the archiver
+// location and DOS's current directory at the end, the virtual time.
+//
+// RunRoutine runs one routine instead of the whole program (a field reader,
+// say), on the graphics screen with the traps installed, and says how it left.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
