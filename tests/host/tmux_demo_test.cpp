@@ -104,7 +104,7 @@ TEST_F(TmuxDemo, ShowsTheScreenTakesKeysAndGivesTheTerminalBack) {
     ASSERT_TRUE(WaitFor("F10, the abort key")) << Screen();
 
     Tmux("resize-window -t demo -x 70 -y 20");
-    ASSERT_TRUE(WaitFor("Please make it larger.")) << Screen();
+    ASSERT_TRUE(WaitFor("Please make it larger")) << Screen();
     Tmux("resize-window -t demo -x 100 -y 30");
     ASSERT_TRUE(WaitFor("You typed: hello")) << Screen();
 
