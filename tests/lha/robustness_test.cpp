@@ -146,5 +146,12 @@ TEST_F(Interruptions, AFullDiskLeavesTheOldArchiveAndEverySource) {
     }
 }
 
+TEST_F(Interruptions, AFullDiskDuringExtractionLeavesNoPartialFile) {
+    fs::create_directories(dir / "out");
+    pid_t child = Start(dir / "out", {"x", "../old.lzh"}, 100000);
+    EXPECT_EQ(Wait(child), 2);
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
 }  // namespace
 }  // namespace lha::test
