@@ -60,7 +60,8 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    std::string Tmux(const std::string& arguments) { return Output("tmux -L " + socket_ + " " + arguments); }
+    // Its own server, reached from inside another tmux too.
+    std::string Tmux(const std::string& arguments) { return Output("env -u TMUX tmux -L " + socket_ + " " + arguments); }
     std::string Screen(bool colours = false) { return Tmux(std::string("capture-pane -p") + (colours ? " -e" : "") + " -t demo"); }
 
     // Polls the pane until the text shows; generous, for slow machines.
