@@ -100,7 +100,7 @@ TEST_F(Renderer, ATerminalTooSmallGetsAMessageUntilItGrows) {
     std::string words;
     for (const std::string& line : message) words += line + " ";
     EXPECT_EQ(words, "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has 80 columns "
-                     "and 24 lines. Please make it larger; Ctrl+C ends KESTRUN. ");
+                     "and 24 lines. Please make it larger. ");
     EXPECT_EQ(renderer.Render(*screen), "");
 
     renderer.Resize(10, 20);

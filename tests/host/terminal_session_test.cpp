@@ -89,21 +89,22 @@ TEST(TerminalSession, TheUncaughtExceptionIsReportedOnTheRestoredTerminal) {
     EXPECT_LT(out.find(Left), out.find("the reason")) << out;
 }
 
-TEST(TerminalSession, RawWhileOpenWithCtrlCStillTheInterrupt) {
+TEST(TerminalSession, RawWhileOpenWithCtrlCAKeyLikeAnyOther) {
     PtyChild child([] {
         TerminalSession session;
         session.Write("ready");
-        char c;
+        char c = 0;
         (void)!read(0, &c, 1);
+        session.Write("got " + std::to_string(c));
     });
     ASSERT_TRUE(child.WaitFor("ready"));
     const termios raw = child.now();
-    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO));
-    EXPECT_TRUE(raw.c_lflag & ISIG);
-    EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
     child.Type("\x03");
+    ASSERT_TRUE(child.WaitFor("got 3"));
     const int status = child.Finish();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(SameModes(child.now(), child.before()));
 }
 

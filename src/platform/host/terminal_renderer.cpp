@@ -96,7 +96,7 @@ void TerminalRenderer::RenderTooSmall(std::string& out) {
     cursorShown_ = false;
     const std::string text = "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has " +
                              std::to_string(columns_) + " columns and " + std::to_string(rows_) +
-                             " lines. Please make it larger; Ctrl+C ends KESTRUN.";
+                             " lines. Please make it larger.";
     const std::vector<std::string> lines = WrapWords(text, columns_);
     const int first = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
     for (int i = 0; i < static_cast<int>(lines.size()) && first + i < rows_; ++i) {

@@ -153,14 +153,15 @@ void UninstallHandlers() {
     }
 }
 
+// Every key reaches the program, Ctrl+C, Ctrl+Z and Ctrl+\ as the
+// characters DOS gives for them: an interrupt must not cut a command short
+// halfway through writing an archive.
 termios RawMode(termios mode) {
-    mode.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-    mode.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+    mode.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    mode.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN | ISIG);
     mode.c_cflag = (mode.c_cflag & ~CSIZE) | CS8;
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
-    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
-    mode.c_cc[VQUIT] = _POSIX_VDISABLE;
     return mode;
 }
 

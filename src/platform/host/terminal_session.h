@@ -10,8 +10,8 @@ namespace kestrun {
 // that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT); a signal is raised again
 // once the terminal is back. A stop (SIGTSTP) hands the terminal back
-// until the program continues. Ctrl+C stays the interrupt; Ctrl+Z and
-// Ctrl+\ reach the program as characters 26 and 28.
+// until the program continues. Ctrl+C, Ctrl+Z and Ctrl+\ are keys like
+// any other (characters 3, 26 and 28), not signals.
 // One session at a time.
 class TerminalSession {
 public:
