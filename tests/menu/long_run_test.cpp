@@ -60,8 +60,11 @@ TEST(LongRun, ThousandsOfActivitiesKeepStackAndMemoryFlat) {
     // Every menu waits at the same depth of the stack, give or take the
     // frame of Restart after a trap...
     EXPECT_LT(highestStack - lowestStack, 4096);
-    // ...and memory does not grow with the number of activities.
+    // ...and memory does not grow with the number of activities (under the
+    // address sanitizer freed memory waits in quarantine, so RSS says nothing).
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(residentAtEnd - residentAtStart, 2048) << residentAtStart << " kB at the start";
+#endif
 }
 
 }  // namespace
