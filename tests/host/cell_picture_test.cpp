@@ -82,6 +82,13 @@ TEST_F(CellPicture, SingleLinesAndCrossings) {
     EXPECT_EQ(At(7, 11), (TerminalCell{U'\u2502', Yellow, Blue}));
 }
 
+TEST_F(CellPicture, ALineOfManyColoursTakesOneOfThem) {
+    for (int x = 0; x < 8; ++x) screen->setPixel(80 + x, 14 * 5 + 6, static_cast<std::uint8_t>(2 + x));
+    const TerminalCell cell = At(6, 11);
+    EXPECT_EQ(cell.ch, U'\u2500');
+    EXPECT_TRUE(cell.fg >= 2 && cell.fg <= 9);
+}
+
 TEST_F(CellPicture, FilledBoxesAreBackgroundsOrHalfBlocks) {
     Fill(*screen, 80, 70, 160 - 1, 70 + 28 + 6, Red);  // rows 6-7 whole, row 8 top half
     EXPECT_EQ(At(6, 11).ch, U' ');

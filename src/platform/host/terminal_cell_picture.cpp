@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "platform/console/font.h"
 #include "platform/console/screen.h"
@@ -100,14 +99,17 @@ char32_t BlockCharacter(const CellInk& ink) {
 
 // The colour a line is shown in: a line of several colours (a dashed
 // one) takes them in turn from cell to cell, so the dashes stay visible.
+// Colours with less than a quarter of the ink are specks, not dashes.
 std::uint8_t LineColour(const ColourCounts& counts, std::uint8_t background, int row, int column) {
     int ink = 0;
     for (int c = 0; c < 16; ++c)
         if (c != background) ink += counts.count[c];
-    std::vector<std::uint8_t> colours;
+    std::array<std::uint8_t, 16> colours{};
+    std::size_t found = 0;
     for (int c = 0; c < 16; ++c)
-        if (c != background && counts.count[c] * 4 >= ink) colours.push_back(static_cast<std::uint8_t>(c));
-    return colours[static_cast<std::size_t>(row + column) % colours.size()];
+        if (c != background && counts.count[c] * 4 >= ink) colours[found++] = static_cast<std::uint8_t>(c);
+    if (found == 0) return counts.Commonest(background, background);
+    return colours[static_cast<std::size_t>(row + column) % found];
 }
 
 TerminalCell PictureOfGraphics(const Screen& screen, int row, int column, int left, int top) {
