@@ -171,7 +171,7 @@ Bytes LevelZeroArchive(const std::string& method, const std::string& name, const
     return h;
 }
 
-int Run(const std::string& command, std::string* output) {
+int RunCommand(const std::string& command, std::string* output) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return -1;
     std::string text;

@@ -49,7 +49,7 @@ std::vector<Member> ReadMembers(const Bytes& archive);
 Bytes LevelZeroArchive(const std::string& method, const std::string& name, const Bytes& original, const Bytes& packed);
 
 // Runs a shell command; returns its exit status, output in `output`.
-int Run(const std::string& command, std::string* output = nullptr);
+int RunCommand(const std::string& command, std::string* output = nullptr);
 
 // Deterministic test data.
 Bytes RandomBytes(std::size_t size, std::uint32_t seed);

@@ -163,11 +163,6 @@ private:
                 previous_ = counts;
             }
             costs = Costs::From(counts, core_.params.np);
-            static int rnd = Knob("OR", 0);
-            if (rnd && pass >= passes / 2) {
-                static std::uint32_t st = 1;
-                for (auto& c : costs.c) { st = st * 1103515245 + 12345; c *= 1.0f + (((st >> 16) & 255) / 255.0f - 0.5f) * rnd / 100.0f; }
-            }
         }
     }
 

@@ -1,0 +1,211 @@
+// The LZH codecs over the benchmark corpus: archive size and MB/s for
+// compression (-lh5-, -lh6-, -lh7-, and -lh5- at maximum compression) and
+// for extraction, beside the corpus README's figures for LHa for UNIX 1.14i.
+// Peak heap use comes from a counting allocator, and is also measured on a
+// 64 MiB stream made on the fly, to show it does not grow with the input.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "lha/codec/codec.h"
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void* CountedAlloc(std::size_t size) {
+    void* block = std::malloc(size + 16);
+    if (block == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t now = liveBytes.fetch_add(size) + size;
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char*>(block) + 16;
+}
+
+void CountedFree(void* p) {
+    if (p == nullptr) return;
+    void* block = static_cast<char*>(p) - 16;
+    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct CorpusFile {
+    std::string name;
+    Bytes data;
+};
+
+const std::vector<CorpusFile>& Corpus() {
+    static const std::vector<CorpusFile> files = [] {
+        std::vector<CorpusFile> list;
+        for (const char* name : {"alice29.txt", "asyoulik.txt", "fireworks.jpeg", "geo.protodata", "html", "html_x_4",
+                                 "kppkn.gtb", "lcet10.txt", "paper-100k.pdf", "plrabn12.txt", "urls.10K"}) {
+            std::ifstream in(std::string(KESTRUN_SOURCE_DIR "/../shared/bench-corpus/") + name, std::ios::binary);
+            list.push_back({name, Bytes(std::istreambuf_iterator<char>(in), {})});
+        }
+        return list;
+    }();
+    return files;
+}
+
+std::uint64_t CorpusBytes() {
+    std::uint64_t total = 0;
+    for (const CorpusFile& f : Corpus()) total += f.data.size();
+    return total;
+}
+
+class MemorySource : public lha::ByteSource {
+public:
+    explicit MemorySource(const Bytes& data) : data_(data) {}
+    std::size_t Read(std::uint8_t* out, std::size_t size) override {
+        const std::size_t n = std::min(size, data_.size() - pos_);
+        std::memcpy(out, data_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    const Bytes& data_;
+    std::size_t pos_ = 0;
+};
+
+class VectorSink : public lha::ByteSink {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
+    Bytes bytes;
+};
+
+class CountingSink : public lha::ByteSink {
+public:
+    void Write(const std::uint8_t*, std::size_t size) override { count += size; }
+    std::uint64_t count = 0;
+};
+
+// Text-like input made as it is read: repeated phrases with varying words.
+class GeneratedSource : public lha::ByteSource {
+public:
+    explicit GeneratedSource(std::uint64_t size) : left_(size) {}
+    std::size_t Read(std::uint8_t* out, std::size_t size) override {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, left_));
+        for (std::size_t i = 0; i < n; ++i) {
+            state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+            const unsigned r = static_cast<unsigned>(state_ >> 59);
+            out[i] = r < 4 ? static_cast<std::uint8_t>(' ') : static_cast<std::uint8_t>('a' + (r + i / 64) % 26);
+        }
+        left_ -= n;
+        return n;
+    }
+
+private:
+    std::uint64_t left_;
+    std::uint64_t state_ = 1;
+};
+
+// An archive's size estimated from its members: data (stored when that is
+// smaller), a level-2 header of 34 bytes plus the name, the end marker.
+std::uint64_t ArchiveEstimate(const std::vector<std::uint64_t>& packed) {
+    std::uint64_t total = 1;
+    for (std::size_t i = 0; i < Corpus().size(); ++i)
+        total += std::min<std::uint64_t>(packed[i], Corpus()[i].data.size()) + 34 + Corpus()[i].name.size();
+    return total;
+}
+
+void CompressCorpus(benchmark::State& state, int method, bool optimal, double referenceSize, double referenceMBps) {
+    std::vector<std::uint64_t> packed(Corpus().size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < Corpus().size(); ++i) {
+            MemorySource in(Corpus()[i].data);
+            CountingSink out;
+            packed[i] = lha::Encode({method, optimal}, in, out, UINT64_MAX).compressedSize;
+        }
+    }
+    const std::size_t before = liveBytes.load();
+    peakBytes = before;
+    {
+        GeneratedSource big(64ull << 20);
+        CountingSink out;
+        lha::Encode({method, optimal}, big, out, UINT64_MAX);
+    }
+    const double archive = static_cast<double>(ArchiveEstimate(packed));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes()));
+    state.counters["archive_bytes"] = archive;
+    state.counters["reference_bytes"] = referenceSize;
+    state.counters["size_vs_reference_%"] = 100.0 * (archive - referenceSize) / referenceSize;
+    state.counters["reference_MB/s"] = referenceMBps;
+    state.counters["peak_heap_MiB_64MiB_input"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
+}
+
+void BM_CompressLh5(benchmark::State& state) { CompressCorpus(state, 5, false, 1071993, 15); }
+void BM_CompressLh6(benchmark::State& state) { CompressCorpus(state, 6, false, 987804, 0); }
+void BM_CompressLh7(benchmark::State& state) { CompressCorpus(state, 7, false, 952586, 0); }
+void BM_CompressLh5Optimal(benchmark::State& state) { CompressCorpus(state, 5, true, 1071993 * 0.97, 0); }
+
+void BM_ExtractLh5(benchmark::State& state) {
+    std::vector<Bytes> packed;
+    for (const CorpusFile& f : Corpus()) {
+        MemorySource in(f.data);
+        VectorSink out;
+        lha::Encode({5, false}, in, out, UINT64_MAX);
+        packed.push_back(std::move(out.bytes));
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            MemorySource in(packed[i]);
+            CountingSink out;
+            if (lha::Decode("-lh5-", in, packed[i].size(), Corpus()[i].data.size(), out) != lha::DecodeStatus::Ok)
+                state.SkipWithError("decoding failed");
+        }
+    }
+    // The peak while a 64 MiB member is decoded.
+    Bytes big;
+    {
+        GeneratedSource source(64ull << 20);
+        VectorSink out;
+        lha::Encode({5, false}, source, out, UINT64_MAX);
+        big = std::move(out.bytes);
+    }
+    const std::size_t before = liveBytes.load();
+    peakBytes = before;
+    {
+        MemorySource in(big);
+        CountingSink out;
+        lha::Decode("-lh5-", in, big.size(), 64ull << 20, out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes()));
+    state.counters["reference_MB/s"] = 65;
+    state.counters["zlib_class_MB/s"] = 250;
+    state.counters["peak_heap_MiB_64MiB_member"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CompressLh5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressLh6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressLh7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressLh5Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExtractLh5)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
