@@ -1,5 +1,6 @@
 // e and x: extraction; t: test; p: print to standard output.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -69,6 +70,9 @@ public:
         options.withPaths = command == 'x' || context_.line.withPaths;
         options.ignoreTime = context_.line.ignoreTime;
         options.numberedCopies = context_.line.messages == 2;
+        struct stat self {};
+        if (auto* file = dynamic_cast<FileRandomAccess*>(&archive); file && fstat(file->fd(), &self) == 0)
+            options.archiveDevice = self.st_dev, options.archiveInode = self.st_ino;
         ExtractResult result = extractor->Extract(archive, header, name, options);
         std::string shown = DisplayName(options.withPaths ? name : BaseName(name));
         if (result.outcome == ExtractOutcome::Extracted) {

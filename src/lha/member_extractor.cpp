@@ -99,6 +99,8 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     struct stat existing {};
     if (fstatat(directoryFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode)) return result.message = "a directory of that name exists", result;
+        if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
+            return result.message = "it would replace the archive being read", result;
         if (options.numberedCopies) {
             for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
                 char suffix[8];

@@ -3,6 +3,8 @@
 // member's path is opened without following symbolic links, and a file is
 // written under a temporary name that takes its own name only once its CRC
 // has checked.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ struct ExtractOptions {
     bool withPaths = true;        // x; e drops the directories
     bool ignoreTime = false;      // replace an existing file even if it is newer
     bool numberedCopies = false;  // keep an existing file, write NAME.000 ...
+    // The archive being read, never to be replaced by one of its members.
+    dev_t archiveDevice = 0;
+    ino_t archiveInode = 0;
 };
 
 enum class ExtractOutcome { Extracted, Skipped, Failed };

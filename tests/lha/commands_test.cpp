@@ -173,6 +173,18 @@ TEST(HostCommands, AnArchiveIsNeverAddedToItself) {
     EXPECT_EQ(env.output.find("lhtmp"), std::string::npos);
 }
 
+TEST(HostCommands, NoMemberReplacesTheArchiveBeingRead) {
+    ScratchDirectory dir;
+    WriteFile(dir / "src/arc.lzh", "a member, not the archive");
+    TestEnvironment maker(dir / "src");
+    ASSERT_EQ(maker.Run("a ../arc.lzh arc.lzh"), 0) << maker.errors;
+    std::string archive = ReadFile(dir / "arc.lzh");
+    TestEnvironment env(dir.path());
+    EXPECT_EQ(env.Run("e -c arc.lzh"), 2);
+    EXPECT_NE(env.errors.find("the archive being read"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "arc.lzh"), archive);
+}
+
 TEST(HostCommands, ExtractionGoesThroughNoSymbolicLink) {
     ScratchDirectory dir, elsewhere;
     WriteFile(dir / "src/link/file.txt", "payload");
