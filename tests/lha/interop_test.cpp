@@ -108,5 +108,24 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndMethods, Interop,
                                            Variant {"-h2 -z1"}, Variant {"-h2 -o5"}, Variant {"-h2 -o6"},
                                            Variant {"-h2 -o7"}, Variant {"-h2 -o6 -ox"}));
 
+// Names longer than a level-1 base header holds go into extension 0x01.
+TEST(InteropNames, NamesTooLongForTheBaseHeader) {
+    for (const char* level : {"-h1", "-h2"}) {
+        ScratchDirectory work;
+        std::string name = std::string(240, 'L') + ".txt";
+        WriteFile(work / "in" / name, "long");
+        ToolResult made = RunTool(Quoted(LhaProgram()) + " a " + level + " ../long.lzh " + name, work / "in");
+        ASSERT_EQ(made.status, 0) << made.output;
+        fs::path archive = work / "long.lzh";
+        for (const std::string& tool : {std::string("lhasa xq "), std::string("7z x -y "), std::string("bsdtar -xf ")}) {
+            fs::path out = work / tool.substr(0, 2);
+            fs::create_directories(out);
+            ToolResult extracted = RunTool(tool + Quoted(archive), out);
+            EXPECT_EQ(extracted.status, 0) << tool << level << extracted.output;
+            EXPECT_EQ(ReadFile(out / name), "long") << tool << level;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lha::test
