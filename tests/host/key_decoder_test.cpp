@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,58 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodedKeys, testing::Values(
     Case{"application keypad", "\x1bOp\x1bOy\x1bOM", {C('0'), C('9'), N(KeyName::Enter)}},
     Case{"UTF-8 mapped back to code page 437", "\xc3\xa9\xe2\x94\x80\xc3\x84", {C(0x82), C(0xC4), C(0x8E)}},
     Case{"characters outside code page 437 are dropped", "\xe2\x82\xac\xf0\x9f\x98\x80" "a", {C('a')}},
+    Case{"pictures of control codes never act as controls", "\xe2\x99\xaa\xe2\x86\x90\xe2\x8c\x82" "b", {C('b')}},
     Case{"invalid UTF-8 is dropped", "\xff\xc3" "a\xed\xa0\x80" "b", {C('a'), C('b')}},
     Case{"bracketed paste types its text only, ESC and line ends dropped", "\x1b[200~a\r\n\x1b[Ab\x1b[201~\r",
          {C('a'), C('['), C('A'), C('b'), N(KeyName::Enter)}}));
+
+// However the terminal's bytes are cut into reads, the same keys come out.
+TEST(KeyDecoder, KeysDoNotDependOnHowTheBytesAreCut) {
+    const std::vector<std::pair<std::string, Key>> tokens = {
+        {"a", C('a')}, {"\x1b[21~", N(KeyName::F10)}, {"\x1bOP", N(KeyName::F1)}, {"\x1b[1;5D", N(KeyName::Left)},
+        {"\x1b[[C", N(KeyName::F3)}, {"\xe2\x95\x94", C(0xC9)}, {"\r", N(KeyName::Enter)}, {"\x7f", N(KeyName::Backspace)},
+        {"\x1b" "0", N(KeyName::F10)}, {"\x1b[3~", N(KeyName::Delete)}, {"\x1b[24~", N(KeyName::F12)},
+    };
+    std::mt19937 random(2024);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        std::vector<Key> expected;
+        for (int i = 0; i < 20; ++i) {
+            const auto& [text, key] = tokens[random() % tokens.size()];
+            bytes += text;
+            expected.push_back(key);
+        }
+        KeyDecoder decoder;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t length = 1 + random() % 5;
+            decoder.Feed(std::string_view(bytes).substr(at, length));
+            at += length;
+        }
+        decoder.Expire();
+        std::vector<Key> keys;
+        while (auto key = decoder.Next()) keys.push_back(*key);
+        ASSERT_EQ(Show(keys), Show(expected)) << "round " << round;
+    }
+}
+
+// Line noise: whatever comes, nothing is held back for ever and no
+// escape byte ever comes out as a character.
+TEST(KeyDecoder, SurvivesArbitraryBytes) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        KeyDecoder decoder;
+        for (int chunk = 0; chunk < 8; ++chunk) {
+            std::string bytes;
+            for (int i = random() % 6; i > 0; --i) bytes += static_cast<char>(random() % 3 == 0 ? '\x1b' : random());
+            decoder.Feed(bytes);
+            if (random() % 2) decoder.Expire();
+        }
+        decoder.Expire();
+        decoder.Expire();
+        EXPECT_EQ(decoder.ExpiryMs(), -1);
+        while (auto key = decoder.Next()) ASSERT_FALSE(key->name == KeyName::Character && key->ch == 0x1b);
+    }
+}
 
 TEST(KeyDecoder, HoldsBackAnUnfinishedSequenceUntilItEnds) {
     KeyDecoder decoder;

@@ -56,11 +56,10 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<unsigned char>(ch);
     for (const auto& [typed, code] : TypedAlternatives)
         if (typed == ch) return code;
+    // Typed pictures of the codes below 32 (and 127) would act as control
+    // keys, a typed note as Enter: they stay out.
     const auto high = std::find(High.begin(), High.end(), ch);
     if (high != High.end()) return static_cast<unsigned char>(0x80 + (high - High.begin()));
-    const auto low = std::find(Low.begin() + 1, Low.end(), ch);
-    if (low != Low.end()) return static_cast<unsigned char>(low - Low.begin());
-    if (ch == U'\u2302') return 0x7F;
     return std::nullopt;
 }
 

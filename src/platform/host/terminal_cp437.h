@@ -8,7 +8,8 @@ namespace kestrun {
 char32_t Cp437ToUnicode(unsigned char ch);
 
 // The code page 437 character a typed Unicode character stands for, or
-// nothing when the code page has no such character.
+// nothing when the code page has no such character or only as one of the
+// control codes (0-31, 127).
 std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 
 }  // namespace kestrun

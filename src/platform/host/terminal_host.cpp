@@ -60,13 +60,8 @@ std::optional<std::int64_t> TerminalHost::DeadlineAfter(int ticks) const {
 
 std::optional<Key> TerminalHost::Wait(std::optional<std::int64_t> deadline, bool keys) {
     for (;;) {
-        // A key typed while the terminal is too small to show the screen
-        // was not meant for it: it goes.
         if (keys)
-            if (auto key = decoder_.Next()) {
-                if (renderer_.fits()) return key;
-                continue;
-            }
+            if (auto key = decoder_.Next()) return key;
         const std::int64_t now = clock_.Nanoseconds();
         std::optional<std::int64_t> wakeAt = deadline;
         const int expiry = keys ? decoder_.ExpiryMs() : -1;
@@ -74,6 +69,7 @@ std::optional<Key> TerminalHost::Wait(std::optional<std::int64_t> deadline, bool
             const std::int64_t expiresAt = lastInput_ + expiry * NanosecondsPerMillisecond;
             if (now >= expiresAt) {
                 decoder_.Expire();
+                DropKeysIfHidden();
                 continue;
             }
             wakeAt = std::min(wakeAt.value_or(expiresAt), expiresAt);
@@ -83,8 +79,9 @@ std::optional<Key> TerminalHost::Wait(std::optional<std::int64_t> deadline, bool
         const int ready = poll(fds, keys ? 2 : 1, wakeAt ? MillisecondsUntil(now, *wakeAt) : -1);
         if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("Waiting for keys failed: ") + std::strerror(errno));
         if (ready <= 0) continue;
-        if (fds[0].revents && TakeResize() && screen_) Paint();
+        // Keys first: those typed before a resize were typed at what showed then.
         if (keys && fds[1].revents) ReadInput();
+        if (fds[0].revents && TakeResize() && screen_) Paint();
     }
 }
 
@@ -95,6 +92,15 @@ void TerminalHost::ReadInput() {
     if (n <= 0) throw std::runtime_error("The terminal has gone away.");
     lastInput_ = clock_.Nanoseconds();
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    DropKeysIfHidden();
+}
+
+// A key typed while the terminal is too small to show the screen was not
+// typed at the screen: it goes.
+void TerminalHost::DropKeysIfHidden() {
+    if (renderer_.fits()) return;
+    while (decoder_.Next()) {
+    }
 }
 
 bool TerminalHost::TakeResize() {

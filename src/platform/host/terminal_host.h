@@ -53,6 +53,7 @@ private:
     std::optional<Key> Wait(std::optional<std::int64_t> deadline, bool keys);
     std::optional<std::int64_t> DeadlineAfter(int ticks) const;
     void ReadInput();
+    void DropKeysIfHidden();
     bool TakeResize();
     void Paint();
 
