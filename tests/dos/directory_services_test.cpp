@@ -74,7 +74,9 @@ TEST_F(DirectoryServices, FreeBytesOfADrive) {
     Dos dos = MakeDos("c");
     std::uint64_t bytes = 0;
     ASSERT_EQ(dos.FreeBytes("", bytes), 0);
-    EXPECT_EQ(bytes, fs::space(root() / "c").available);
+    // Other tests write to the same file system meanwhile: allow them 256 MiB.
+    const std::uint64_t host = fs::space(root() / "c").available;
+    EXPECT_LE(bytes > host ? bytes - host : host - bytes, std::uint64_t{256} << 20);
     EXPECT_EQ(dos.FreeBytes("d:", bytes), 0);
     EXPECT_EQ(dos.FreeBytes("q", bytes), 15);
     EXPECT_EQ(dos.FreeBytes("a", bytes), 21);
