@@ -85,6 +85,18 @@ TEST_F(Renderer, RewritesOnlyWhatChanged) {
     EXPECT_GT(first.size(), 2000u);
 }
 
+// A line drawn in one cell can change how its neighbour looks: the joint.
+TEST_F(Renderer, RepaintsTheNeighbourThatALineReachesInto) {
+    const int left = 9 * 8, top = 4 * 14;  // the cell at row 5, column 10
+    Fill(*screen, left + 4, top - 14, left + 4, top + 27, 14);  // down through three rows
+    Fill(*screen, left + 4, top + 6, left + 7, top + 6, 14);
+    TerminalRenderer renderer(ColourDepth::TrueColour);
+    EXPECT_NE(renderer.Render(*screen).find("\u2502"), std::string::npos);  // │
+    Fill(*screen, left + 8, top + 6, left + 15, top + 6, 14);                 // only in the next cell
+    const std::string bytes = renderer.Render(*screen);
+    EXPECT_EQ(bytes, "\x1b[5;10H\x1b[38;2;255;255;85m\u251c\u2500\x1b[1;1H");  // ├─, nothing else
+}
+
 TEST_F(Renderer, CentresTheScreenInALargerTerminal) {
     TerminalRenderer renderer(ColourDepth::Sixteen, 31, 100);
     const std::string bytes = renderer.Render(*screen);

@@ -50,6 +50,7 @@ void TerminalRenderer::Resize(int rows, int columns) {
 
 void TerminalRenderer::Invalidate() {
     painted_ = false;
+    changes_.Forget();
     fg_ = bg_ = row_ = column_ = -1;
     cursorShown_ = false;
 }
@@ -69,9 +70,12 @@ std::string TerminalRenderer::Render(const Screen& screen) {
 }
 
 void TerminalRenderer::RenderCells(const Screen& screen, std::string& out) {
+    const ScreenChanges::Cells& changed = changes_.Look(screen);
     for (int row = 1; row <= Screen::Rows; ++row)
         for (int column = 1; column <= Screen::Columns; ++column) {
-            TerminalCell& sent = sent_[(row - 1) * Screen::Columns + (column - 1)];
+            const int index = (row - 1) * Screen::Columns + (column - 1);
+            if (painted_ && !changed[index]) continue;
+            TerminalCell& sent = sent_[index];
             const TerminalCell cell = PictureOfCell(screen, row, column);
             if (painted_ && cell == sent) continue;
             MoveTo(row, column, out);

@@ -5,11 +5,13 @@
 #include "platform/console/screen.h"
 #include "platform/host/terminal_cell_picture.h"
 #include "platform/host/terminal_colours.h"
+#include "platform/host/terminal_screen_changes.h"
 
 namespace kestrun {
 
 // Turns the screen into the bytes that bring a terminal up to date. It
-// keeps the last frame it sent and rewrites only the cells that changed;
+// keeps the last frame it sent and rewrites only the cells that changed
+// (pictured afresh only where the screen's pixels or records changed);
 // the 80 x 25 screen sits in the middle of a larger terminal, and a
 // terminal too small for it gets a message instead. Needs no terminal:
 // the owner writes the bytes wherever it likes.
@@ -35,6 +37,7 @@ private:
     void SetColours(std::uint8_t fg, std::uint8_t bg, std::string& out);
 
     SgrColours sgr_;
+    ScreenChanges changes_;
     int rows_;
     int columns_;
     int top_ = 0;   // terminal rows above the screen
