@@ -88,6 +88,17 @@ void WriteFile(const std::string& path, const Bytes& data) {
 
 namespace {
 
+// Bytes [at, at + size) of b; an archive that ends sooner is refused.
+Bytes Slice(const Bytes& b, std::size_t at, std::uint64_t size) {
+    if (at > b.size() || size > b.size() - at) throw std::runtime_error("archive ends inside a member");
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size));
+}
+
+std::string Text(const Bytes& b, std::size_t at, std::size_t size) {
+    const Bytes bytes = Slice(b, at, size);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8)); }
 std::uint32_t Le32(const Bytes& b, std::size_t at) { return Le16(b, at) | (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16); }
 
@@ -98,7 +109,8 @@ std::size_t WalkExtensions(const Bytes& b, std::size_t sizeAt, Member& m) {
     std::size_t next = Le16(b, sizeAt);
     std::size_t at = sizeAt + 2;
     while (next != 0) {
-        if (b.at(at) == 0x01) m.name.assign(b.begin() + at + 1, b.begin() + at + next - 2);
+        if (next < 3) throw std::runtime_error("extension too short");
+        if (b.at(at) == 0x01) m.name = Text(b, at + 1, next - 3);
         total += next;
         const std::size_t size = Le16(b, at + next - 2);
         at += next;
@@ -114,19 +126,20 @@ std::vector<Member> ReadMembers(const Bytes& b) {
     std::size_t at = 0;
     while (at < b.size() && b[at] != 0) {
         Member m;
-        m.method.assign(b.begin() + at + 2, b.begin() + at + 7);
+        m.method = Text(b, at + 2, 5);
         std::uint64_t packed = Le32(b, at + 7);
         m.originalSize = Le32(b, at + 11);
         const int level = b.at(at + 20);
         std::size_t dataAt = 0;
         if (level == 0 || level == 1) {
             const std::size_t hs = b[at];
-            const std::size_t nameLength = b[at + 21];
-            m.name.assign(b.begin() + at + 22, b.begin() + at + 22 + nameLength);
+            const std::size_t nameLength = b.at(at + 21);
+            m.name = Text(b, at + 22, nameLength);
             m.crc = Le16(b, at + 22 + nameLength);
             dataAt = at + 2 + hs;
             if (level == 1) {
                 const std::size_t extensions = WalkExtensions(b, at + hs, m);
+                if (extensions > packed) throw std::runtime_error("extensions larger than the member");
                 dataAt += extensions;
                 packed -= extensions;
             }
@@ -137,7 +150,7 @@ std::vector<Member> ReadMembers(const Bytes& b) {
         } else {
             throw std::runtime_error("header level " + std::to_string(level));
         }
-        m.packed.assign(b.begin() + dataAt, b.begin() + dataAt + packed);
+        m.packed = Slice(b, dataAt, packed);
         members.push_back(std::move(m));
         at = dataAt + packed;
     }

@@ -50,7 +50,8 @@ DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compr
         case Family::Stored:
             return CopyStored(in, compressedSize, originalSize, out);
         case Family::Directory:
-            return DecodeStatus::Ok;
+            // A directory has no data; one that claims some is not a directory entry.
+            return originalSize == 0 ? DecodeStatus::Ok : DecodeStatus::Corrupt;
         case Family::StaticHuffman:
             return DecodeStaticHuffman(m.dictionaryBits, in, compressedSize, originalSize, out);
         case Family::AdaptiveHuffman:

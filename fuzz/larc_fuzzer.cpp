@@ -1,0 +1,7 @@
+// -lzs- and -lz5-.
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string_view methods[] = {"-lzs-", "-lz5-"};
+    return fuzz::DecodeOne(data, size, methods);
+}
