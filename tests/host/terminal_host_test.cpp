@@ -36,7 +36,10 @@ void KeyEchoProgram() {
     const std::uint64_t waited = host.Now() - before;
     host.Tone(440, 18);
     const bool toneGoesOn = host.Now() - before - waited < 2;
-    PrintAt(*screen, 1, 1, timedOut && waited >= 2 && toneGoesOn ? "READY" : "WRONG", 15, 0);
+    const std::uint64_t sleepFrom = host.Now();
+    host.Sleep(3);
+    const bool slept = host.Now() - sleepFrom >= 3;
+    PrintAt(*screen, 1, 1, timedOut && waited >= 2 && toneGoesOn && slept ? "READY" : "WRONG", 15, 0);
     std::string keys = "KEYS:";
     for (;;) {
         host.Present(*screen);
