@@ -80,7 +80,8 @@ TEST_F(Renderer, RewritesOnlyWhatChanged) {
     EXPECT_EQ(renderer.Render(*screen), "");
     PrintAt(*screen, 12, 40, "Q", 15, 0);
     const std::string again = renderer.Render(*screen);
-    EXPECT_EQ(again, "\x1b[12;40H\x1b[38;2;255;255;255mQ\x1b[1;1H");  // and the cursor back
+    // The cursor hidden while the cell is written, then put back.
+    EXPECT_EQ(again, "\x1b[?25l\x1b[12;40H\x1b[38;2;255;255;255mQ\x1b[1;1H\x1b[?25h");
     EXPECT_LT(again.size(), 60u);
     EXPECT_GT(first.size(), 2000u);
 }
@@ -94,7 +95,7 @@ TEST_F(Renderer, RepaintsTheNeighbourThatALineReachesInto) {
     EXPECT_NE(renderer.Render(*screen).find("\u2502"), std::string::npos);  // │
     Fill(*screen, left + 8, top + 6, left + 15, top + 6, 14);                 // only in the next cell
     const std::string bytes = renderer.Render(*screen);
-    EXPECT_EQ(bytes, "\x1b[5;10H\x1b[38;2;255;255;85m\u251c\u2500\x1b[1;1H");  // ├─, nothing else
+    EXPECT_EQ(bytes, "\x1b[?25l\x1b[5;10H\x1b[38;2;255;255;85m\u251c\u2500\x1b[1;1H\x1b[?25h");  // ├─ alone
 }
 
 TEST_F(Renderer, CentresTheScreenInALargerTerminal) {

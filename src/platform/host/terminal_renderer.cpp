@@ -64,6 +64,11 @@ std::string TerminalRenderer::Render(const Screen& screen) {
     }
     if (!painted_) out += "\x1b[0m\x1b[2J";
     RenderCells(screen, out);
+    if (!out.empty() && cursorShown_) {
+        // The cursor would be seen running through the cells written.
+        out.insert(0, "\x1b[?25l");
+        cursorShown_ = false;
+    }
     RenderCursor(screen, out);
     painted_ = true;
     return out;
