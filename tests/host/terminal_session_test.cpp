@@ -61,10 +61,11 @@ void Interrupt() { std::raise(SIGINT); }
 void Terminate() { std::raise(SIGTERM); }
 void HangUp() { std::raise(SIGHUP); }
 void Crash() { *static_cast<volatile int*>(nullptr) = 1; }
+volatile bool goDeeper = true;  // the compiler cannot know it stays true
 int Deeper(int n) {
     volatile char pad[1024];
     pad[0] = static_cast<char>(n);
-    return Deeper(n + 1) + pad[0];
+    return goDeeper ? Deeper(n + 1) + pad[0] : pad[0];
 }
 void OverflowTheStack() { Deeper(0); }
 
