@@ -45,7 +45,7 @@ protected:
         char pattern[] = "/tmp/kestrun-tmux-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        socket_ = "kestrun-test-" + std::to_string(getpid());
+        socket_ = "kestrun-demo-test-" + std::to_string(getpid());
         std::ofstream(dir_ / "run.sh") << "stty -g > " << dir_ / "before" << "\n"
                                        << "COLORTERM=truecolor " << demo_ << "\n"
                                        << "echo $? > " << dir_ / "status" << "\n"
@@ -54,9 +54,12 @@ protected:
                                        << "echo DEMO-ENDED\n"
                                        << "cat -v > " << dir_ / "typed" << "\n";
         Tmux("-f /dev/null new-session -d -x 100 -y 30 -s demo 'sh " + (dir_ / "run.sh").string() + "'");
+        socketPath_ = Tmux("display -p '#{socket_path}'");
+        if (!socketPath_.empty()) socketPath_.pop_back();
     }
     void TearDown() override {
         if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+        if (!socketPath_.empty()) fs::remove(socketPath_);
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
@@ -80,6 +83,7 @@ protected:
     fs::path demo_;
     fs::path dir_;
     std::string socket_;
+    fs::path socketPath_;
 };
 
 TEST_F(TmuxDemo, ShowsTheScreenTakesKeysAndGivesTheTerminalBack) {
