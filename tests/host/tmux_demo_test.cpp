@@ -54,8 +54,9 @@ protected:
                                        << "echo DEMO-ENDED\n"
                                        << "cat -v > " << dir_ / "typed" << "\n";
         Tmux("-f /dev/null new-session -d -x 100 -y 30 -s demo 'sh " + (dir_ / "run.sh").string() + "'");
-        socketPath_ = Tmux("display -p '#{socket_path}'");
-        if (!socketPath_.empty()) socketPath_.pop_back();
+        std::string path = Tmux("display -p '#{socket_path}'");
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        socketPath_ = path;
     }
     void TearDown() override {
         if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
