@@ -31,6 +31,9 @@ public:
     // Standard output and the error report; "\n" ends a line.
     virtual void out(std::string_view text) = 0;
     virtual void err(std::string_view text) = 0;
+    // A member's bytes printed by p: passed on unchanged, so that a binary
+    // member reaches a file or the printer as it was stored.
+    virtual void outData(std::string_view bytes) { out(bytes); }
 };
 
 // Runs one LHA command line (arguments after the program name). Returns the

@@ -23,7 +23,7 @@ class OutputSink : public ByteSink {
 public:
     explicit OutputSink(Environment& env) : env_(env) {}
     void Write(const std::uint8_t* data, std::size_t size) override {
-        env_.out(std::string_view(reinterpret_cast<const char*>(data), size));
+        env_.outData(std::string_view(reinterpret_cast<const char*>(data), size));
     }
 
 private:

@@ -51,6 +51,16 @@ TEST_F(LhaProgramTest, ListingGoesToThePrinterWithDosLineEnds) {
     }
 }
 
+TEST_F(LhaProgramTest, PrintingAMemberSendsItsBytesUnchanged) {
+    const std::string binary("\x00\n\x1a\r\n\n\xff line\n", 14);
+    Write("c/docs/DATA.BIN", binary);
+    shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\DATA.BIN");
+    const std::filesystem::path printer = root_ / "printer.txt";
+    ScopedVariable variable("KESTRUN_PRINTER", printer.string());
+    Run("lha p c:\\arc\\WORK.LZH > prn");
+    EXPECT_NE(Read(printer).find(binary), std::string::npos);
+}
+
 TEST_F(LhaProgramTest, AnLhaExeInTheCurrentDirectoryRunsTheArchiver) {
     Write("c/util/lha/LHA.EXE", "MZ");
     shell_.RunCommand("cd \\util\\lha");

@@ -38,6 +38,7 @@ public:
 
     void out(std::string_view text) override { Write(text); }
     void err(std::string_view text) override { Write(text); }
+    void outData(std::string_view bytes) override { context_.out(bytes); }
 
 private:
     // The report's "\n" becomes DOS's CR LF; a CR LF given already stays one.
