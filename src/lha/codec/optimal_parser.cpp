@@ -1,11 +1,10 @@
 // Optimal parsing. For a segment of input every match candidate is
 // collected once; then, a few times over, the cheapest way through it is
-// found under bit costs estimated from the previous parse. The result is
-// cut into blocks where separate codes pay for their tables, and each block
-// is parsed again under its own costs.
+// found under bit costs taken from the parse before. The result is cut into
+// blocks where separate codes pay for their tables, and each block is
+// parsed again under its own codes.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -16,43 +15,61 @@ namespace {
 
 using namespace static_huffman;
 
-int Knob(const char* name, int value) { return getenv(name) ? atoi(getenv(name)) : value; }
-
-const int kProbes = Knob("OP", 256);
-const std::uint32_t kSegment = Knob("OS", 131072);  // input bytes parsed together; within the encoder's chunk
-const int kPasses = Knob("ON", 4);
-const int kBlockPasses = Knob("OBP", 2);
-const std::uint32_t kNice = Knob("OL", 256);  // a candidate this long is only taken whole
-const std::size_t kSplitStep = Knob("OB", 2048);  // tokens between the block boundaries tried
+constexpr int kProbes = 256;
+constexpr std::uint32_t kSegment = 240 * 1024;  // input bytes parsed together; less than the encoder's chunk
+constexpr std::size_t kCandidateBudget = 1 << 20;  // ends a segment early, to bound memory
 constexpr int kMaxCandidates = 16;
+constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
+constexpr int kSegmentPasses = 6;
+constexpr int kBlockPasses = 6;
+constexpr int kExactPasses = 4;               // the last passes price symbols by their real code lengths
+constexpr std::size_t kSplitStep = 1024;      // tokens between the block boundaries tried
+constexpr double kTokenBias = 0.01;           // among equal costs, fewer tokens
 
 struct Candidate {
     std::uint16_t length;
     std::uint16_t distance;
 };
 
-// Bit costs of the symbols, as fractional code lengths; the P costs include the extra bits.
+// Bit costs of the symbols; the P costs include the extra bits.
 struct Costs {
     std::array<float, kNC> c{};
     std::array<float, 18> p{};
 
-    static Costs From(const SymbolCounts& counts, int np) {
+    // Fractional code lengths, from the symbols' shares: smooth enough to
+    // let a parse move away from the one before.
+    static Costs Estimated(const SymbolCounts& counts, int np) {
         Costs costs;
-        Fill(counts.c.data(), kNC, costs.c.data(), 8.0f);
-        Fill(counts.p.data(), np, costs.p.data(), 4.0f);
+        Share(counts.c.data(), kNC, costs.c.data(), 8.0f);
+        Share(counts.p.data(), np, costs.p.data(), 4.0f);
         for (int code = 2; code < np; ++code) costs.p[code] += static_cast<float>(code - 1);
         return costs;
     }
 
+    // The code lengths a block of these counts gets: a parse that is cheaper
+    // under them is smaller for certain. An unused symbol costs one bit more
+    // than the longest code.
+    static Costs Exact(const SymbolCounts& counts, const Params& params) {
+        const BlockCode code = DesignBlock(counts, params);
+        Costs costs;
+        const int longestC = *std::max_element(code.c.begin(), code.c.end());
+        for (int s = 0; s < kNC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
+        const int longestP = *std::max_element(code.p.begin(), code.p.begin() + params.np);
+        for (int p = 0; p < params.np; ++p) {
+            const int length = counts.p[p] != 0 ? code.p[p] : longestP + 1;
+            costs.p[p] = static_cast<float>(length + (p > 1 ? p - 1 : 0));
+        }
+        return costs;
+    }
+
 private:
-    static void Fill(const std::uint32_t* freq, int n, float* cost, float blank) {
+    static void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
         double total = 0;
         for (int i = 0; i < n; ++i) total += freq[i];
         if (total == 0) {
             std::fill(cost, cost + n, blank);
             return;
         }
-        // An unseen symbol would cost a little more than the rarest seen one.
         const double unseen = std::log2(total + 2) + 2;
         for (int i = 0; i < n; ++i)
             cost[i] = freq[i] == 0 ? static_cast<float>(unseen) : static_cast<float>(std::log2(total / freq[i]));
@@ -65,6 +82,8 @@ SymbolCounts CountTokens(const Token* tokens, std::size_t count) {
     return counts;
 }
 
+std::uint32_t Covered(const Token& t) { return t.length == 0 ? 1 : t.length; }
+
 class OptimalParser {
 public:
     explicit OptimalParser(EncoderCore& core) : core_(core) {}
@@ -76,46 +95,47 @@ public:
                 if (core_.pos >= stop) break;
                 if (!core_.input.exhausted() && stop - core_.pos < kSegment) break;
                 const std::uint32_t end = stop - core_.pos < kSegment ? stop : core_.pos + kSegment;
-                ParseSegment(core_.pos, end);
+                core_.pos = ParseSegment(core_.pos, end);
                 if (core_.output.Exceeded()) return;
-                core_.pos = end;
             }
         }
     }
 
 private:
-    void CollectCandidates(std::uint32_t begin, std::uint32_t end) {
-        const std::uint32_t n = end - begin;
-        first_.assign(n + 1, 0);
+    // Collects the candidates of [begin, end) or of a shorter stretch when
+    // the budget runs out; returns where the stretch ends.
+    std::uint32_t CollectCandidates(std::uint32_t begin, std::uint32_t end) {
+        first_.clear();
         candidates_.clear();
-        std::array<Match, kMaxCandidates> found;
+        Match found[kMaxCandidates];
         std::uint32_t skipUntil = begin;
-        for (std::uint32_t p = begin; p < end; ++p) {
-            first_[p - begin] = static_cast<std::uint32_t>(candidates_.size());
+        std::uint32_t p = begin;
+        for (; p < end && candidates_.size() + kMaxCandidates <= kCandidateBudget; ++p) {
+            first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
             core_.InsertUpTo(p);
             if (p < skipUntil) continue;
-            std::uint32_t limit = core_.Room(p);
-            if (limit > end - p) limit = end - p;
-            const int count = core_.finder.All(core_.input.data(), p, limit, kProbes, found.data(), kMaxCandidates);
+            const std::uint32_t limit = std::min(core_.Room(p), end - p);
+            const int count = core_.finder.All(core_.input.data(), p, limit, kProbes, found, kMaxCandidates);
             for (int i = 0; i < count; ++i)
                 candidates_.push_back({static_cast<std::uint16_t>(found[i].length), static_cast<std::uint16_t>(found[i].distance)});
             // Searching inside a match of the greatest length gains little.
             if (count > 0 && found[count - 1].length >= kNice) skipUntil = p + found[count - 1].length;
         }
-        first_[n] = static_cast<std::uint32_t>(candidates_.size());
-        core_.InsertUpTo(end);
+        first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
+        core_.InsertUpTo(p);
+        return p;
     }
 
-    // The cheapest parse of segment offsets [from, to) under `costs`, into `tokens`.
+    // The cheapest parse of segment offsets [from, to) under `costs`.
     void ShortestPath(std::uint32_t from, std::uint32_t to, const Costs& costs, std::vector<Token>& tokens) {
         const std::uint32_t n = to - from;
         const std::uint8_t* data = core_.input.data() + begin_ + from;
-        price_.assign(n + 1, std::numeric_limits<float>::infinity());
+        price_.assign(n + 1, std::numeric_limits<double>::infinity());
         step_.assign(n + 1, Candidate{0, 0});
         price_[0] = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
-            const float here = price_[i];
-            const float literal = here + costs.c[data[i]];
+            const double here = price_[i] + kTokenBias;
+            const double literal = here + costs.c[data[i]];
             if (literal < price_[i + 1]) {
                 price_[i + 1] = literal;
                 step_[i + 1] = Candidate{1, 0};
@@ -124,9 +144,9 @@ private:
             for (std::uint32_t k = first_[from + i]; k < first_[from + i + 1]; ++k) {
                 const Candidate cand = candidates_[k];
                 const std::uint32_t longest = std::min<std::uint32_t>(cand.length, n - i);
-                const float distanceCost = costs.p[PositionCode(cand.distance)];
+                const double start = here + costs.p[PositionCode(cand.distance)];
                 for (std::uint32_t len = cand.length >= kNice ? longest : shortest; len <= longest; ++len) {
-                    const float total = here + costs.c[253 + len] + distanceCost;
+                    const double total = start + costs.c[253 + len];
                     if (total < price_[i + len]) {
                         price_[i + len] = total;
                         step_[i + len] = Candidate{static_cast<std::uint16_t>(len), cand.distance};
@@ -149,8 +169,8 @@ private:
         std::reverse(tokens.begin(), tokens.end());
     }
 
-    // Parses [from, to) `passes` times, each under the costs of the one
-    // before; keeps the parse that makes the smallest block in `best`.
+    // Parses [from, to) `passes` times, each under the costs of the pass
+    // before; keeps in `best` the parse that makes the smallest block.
     void Iterate(std::uint32_t from, std::uint32_t to, Costs costs, int passes, std::vector<Token>& best) {
         std::uint64_t bestBits = UINT64_MAX;
         for (int pass = 0; pass < passes; ++pass) {
@@ -162,7 +182,8 @@ private:
                 best.swap(trial_);
                 previous_ = counts;
             }
-            costs = Costs::From(counts, core_.params.np);
+            const bool exact = pass + 1 >= passes - kExactPasses;
+            costs = exact ? Costs::Exact(counts, core_.params) : Costs::Estimated(counts, core_.params.np);
         }
     }
 
@@ -171,8 +192,8 @@ private:
         return DesignBlock(CountTokens(segment_.data() + from, to - from), core_.params).bits;
     }
 
-    // Token boundaries that cut [from, to) into blocks: a cut is made where
-    // two blocks cost less than one.
+    // Token boundaries that cut [from, to) into blocks: wherever two blocks
+    // cost less than one.
     void Split(std::size_t from, std::size_t to, std::vector<std::size_t>& cuts) const {
         if (to - from >= 2 * kSplitStep) {
             std::uint64_t bestBits = BlockBits(from, to);
@@ -191,47 +212,34 @@ private:
         cuts.push_back(to);
     }
 
-    void ParseSegment(std::uint32_t begin, std::uint32_t end) {
+    // Codes [begin, end) or a first part of it; returns where coding stopped.
+    std::uint32_t ParseSegment(std::uint32_t begin, std::uint32_t end) {
         begin_ = begin;
-        CollectCandidates(begin, end);
-        const bool first = !havePrevious_;
+        end = CollectCandidates(begin, end);
+        const std::uint32_t n = end - begin;
+        const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
-        Costs costs = Costs::From(first ? GreedyCounts(end - begin) : previous_, core_.params.np);
-        Iterate(0, end - begin, costs, kPasses, segment_);
+        Iterate(0, n, costs, kSegmentPasses, segment_);
 
         std::vector<std::size_t> cuts;
         Split(0, segment_.size(), cuts);
-        // Each block again, under its own costs, from input offsets.
-        std::vector<std::uint32_t> offsets;
-        std::uint32_t offset = 0;
+        std::uint32_t from = 0;
         std::size_t token = 0;
         for (std::size_t cut : cuts) {
-            for (; token < cut; ++token) offset += segment_[token].length == 0 ? 1 : segment_[token].length;
-            offsets.push_back(offset);
-        }
-        std::uint32_t from = 0;
-        for (std::uint32_t to : offsets) {
-            std::size_t firstToken = 0;
-            block_.clear();
-            Iterate(from, to, BlockCosts(from, to), kBlockPasses, block_);
-            for (std::size_t at = firstToken; at < block_.size(); at += kMaxBlockSymbols) {
+            SymbolCounts counts;
+            std::uint32_t to = from;
+            for (; token < cut; ++token) {
+                counts.Add(segment_[token]);
+                to += Covered(segment_[token]);
+            }
+            Iterate(from, to, Costs::Exact(counts, core_.params), kBlockPasses, block_);
+            for (std::size_t at = 0; at < block_.size(); at += kMaxBlockSymbols) {
                 const std::size_t count = std::min<std::size_t>(kMaxBlockSymbols, block_.size() - at);
                 WriteBlock(block_.data() + at, count, core_.params, core_.output);
             }
             from = to;
         }
-    }
-
-    // The costs of the segment's parse restricted to input offsets [from, to).
-    Costs BlockCosts(std::uint32_t from, std::uint32_t to) const {
-        SymbolCounts counts;
-        std::uint32_t offset = 0;
-        for (const Token& t : segment_) {
-            if (offset >= from && offset < to) counts.Add(t);
-            offset += t.length == 0 ? 1 : t.length;
-            if (offset >= to) break;
-        }
-        return Costs::From(counts, core_.params.np);
+        return end;
     }
 
     // Counts for the very first parse: the longest match everywhere.
@@ -256,7 +264,7 @@ private:
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
-    std::vector<float> price_;
+    std::vector<double> price_;
     std::vector<Candidate> step_;  // how the cheapest path reaches each offset
     std::vector<Token> trial_;
     std::vector<Token> segment_;
