@@ -99,6 +99,28 @@ TEST_F(CellPicture, FilledBoxesAreBackgroundsOrHalfBlocks) {
     EXPECT_EQ(At(9, 15), (TerminalCell{U' ', 11, Blue}));
 }
 
+TEST_F(CellPicture, AFilledBoxKeepsTheDashedBorderAroundIt) {
+    // The locator's question box: a red area just inside a yellow and light-red border.
+    GraphicsScreen(*screen, 14, 0);
+    Outline(*screen, 149, 74, 451, 151, Yellow);
+    Outline(*screen, 149, 74, 451, 151, LightRed, 0xCCCC);
+    Fill(*screen, 150, 75, 450, 150, Red);
+    const struct {
+        int row, column;
+        char32_t ch;
+    } edges[] = {
+        {6, 19, U'\u250C'}, {6, 30, U'\u2500'}, {6, 57, U'\u2510'}, {8, 19, U'\u2502'},
+        {8, 57, U'\u2502'}, {11, 19, U'\u2514'}, {11, 30, U'\u2500'}, {11, 57, U'\u2518'},
+    };
+    for (const auto& edge : edges) {
+        const TerminalCell cell = At(edge.row, edge.column);
+        EXPECT_EQ(cell.ch, edge.ch) << edge.row << "," << edge.column;
+        EXPECT_TRUE(cell.fg == Yellow || cell.fg == LightRed) << edge.row << "," << edge.column;
+    }
+    EXPECT_EQ(At(9, 30).ch, U' ');
+    EXPECT_EQ(At(9, 30).bg, Red);
+}
+
 TEST_F(CellPicture, GlyphsXoredOntoABarAreTextInTheXoredColour) {
     Fill(*screen, 0, 14, 639, 27, Red);
     screen->setCell(2, 5, {'L', 15, 0});

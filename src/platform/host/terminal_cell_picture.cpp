@@ -112,6 +112,18 @@ std::uint8_t LineColour(const ColourCounts& counts, std::uint8_t background, int
     return colours[static_cast<std::size_t>(row + column) % found];
 }
 
+// A filled area's frame (the locator's red box in its dashed border) would
+// vanish into the fill's block: where lines of a third colour cross the
+// cell, they are pictured instead.
+std::optional<TerminalCell> FrameOfFill(const Screen& screen, ColourCounts counts, std::uint8_t background,
+                                        std::uint8_t fill, int row, int column, int left, int top) {
+    counts.count[fill] = 0;
+    if (counts.Commonest(background, background) == background) return std::nullopt;
+    const char32_t line = LineArtCharacter(CellInk{screen, left, top, background, fill});
+    if (line == U'\u00B7') return std::nullopt;  // specks, no line
+    return TerminalCell{line, LineColour(counts, background, row, column), background};
+}
+
 TerminalCell PictureOfGraphics(const Screen& screen, int row, int column, int left, int top) {
     const Screen::Cell& cell = screen.cell(row, column);
     const ColourCounts counts = CountColours(screen, left, top);
@@ -121,6 +133,7 @@ TerminalCell PictureOfGraphics(const Screen& screen, int row, int column, int le
     const CellInk ink{screen, left, top, background};
     if (FillsArea(ink, inkPixels)) {
         const std::uint8_t fill = counts.Commonest(background, background);
+        if (auto frame = FrameOfFill(screen, counts, background, fill, row, column, left, top)) return *frame;
         const char32_t block = BlockCharacter(ink);
         if (block == U'\u2588') return {U' ', fill, fill};
         return {block, fill, background};

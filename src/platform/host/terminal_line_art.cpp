@@ -94,12 +94,16 @@ char32_t LooseLines(const CellInk& ink) {
 
 }  // namespace
 
-CellInk::CellInk(const Screen& screen, int left, int top, std::uint8_t background) {
+CellInk::CellInk(const Screen& screen, int left, int top, std::uint8_t background)
+    : CellInk(screen, left, top, background, background) {}
+
+CellInk::CellInk(const Screen& screen, int left, int top, std::uint8_t background, std::uint8_t fill) {
     for (int dy = -1; dy <= H; ++dy)
         for (int dx = -1; dx <= W; ++dx) {
             const int x = left + dx, y = top + dy;
             const bool onScreen = x >= 0 && y >= 0 && x < Screen::Width && y < Screen::Height;
-            ink_[dy + 1][dx + 1] = onScreen && screen.shownPixel(x, y) != background;
+            const std::uint8_t colour = onScreen ? screen.shownPixel(x, y) : background;
+            ink_[dy + 1][dx + 1] = colour != background && colour != fill;
         }
 }
 

@@ -12,6 +12,9 @@ namespace kestrun {
 class CellInk {
 public:
     CellInk(const Screen& screen, int left, int top, std::uint8_t background);
+    // Ink that is neither the background nor `fill`: the lines drawn along
+    // the edge of a filled area.
+    CellInk(const Screen& screen, int left, int top, std::uint8_t background, std::uint8_t fill);
 
     bool At(int dx, int dy) const { return ink_[dy + 1][dx + 1]; }
 
