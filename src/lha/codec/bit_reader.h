@@ -12,14 +12,44 @@ namespace lha {
 
 class BitReader {
 public:
+    // The buffered bits, for a tight loop to keep in registers (Save, work
+    // with Fill and Take, Restore) while FastAhead() holds.
+    struct State {
+        std::uint64_t bits;  // the next bits, first one highest
+        int count;
+        const std::uint8_t* next;
+    };
+
     BitReader(ByteSource& in, std::uint64_t packedSize);
+
+    State Save() const { return State{bits_, count_, next_}; }
+    void Restore(const State& s) {
+        bits_ = s.bits;
+        count_ = s.count;
+        next_ = s.next;
+    }
+    // Whether Fill may be used on `s`.
+    bool FastAhead(const State& s) const { return end_ - s.next >= 8; }
+    // Afterwards at least 56 bits are buffered.
+    static void Fill(State& s) {
+        s.bits |= LoadBigEndian64(s.next) >> s.count;
+        s.next += (63 - s.count) >> 3;
+        s.count |= 56;
+    }
+    // n is 1..32 and no more than the bits buffered.
+    static std::uint32_t Take(State& s, int n) {
+        const std::uint32_t value = static_cast<std::uint32_t>(s.bits >> (64 - n));
+        s.bits <<= n;
+        s.count -= n;
+        return value;
+    }
 
     // Afterwards at least 56 bits are buffered.
     void Refill() {
         if (end_ - next_ >= 8) {
-            bits_ |= LoadBigEndian64(next_) >> count_;
-            next_ += (63 - count_) >> 3;
-            count_ |= 56;
+            State s = Save();
+            Fill(s);
+            Restore(s);
         } else {
             RefillSlowly();
         }

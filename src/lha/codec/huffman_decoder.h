@@ -23,9 +23,14 @@ public:
 
     // The reader must hold at least 16 bits.
     std::uint16_t Decode(BitReader& in) const {
-        Entry e = table_[in.Peek(rootBits_)];
-        if (e.subBits != 0) e = table_[e.value + ((in.Window() << rootBits_) >> (64 - e.subBits))];
+        const Entry e = Lookup(in.Window());
         in.Skip(e.length);
+        return e.value;
+    }
+    std::uint16_t Decode(BitReader::State& s) const {
+        const Entry e = Lookup(s.bits);
+        s.bits <<= e.length;
+        s.count -= e.length;
         return e.value;
     }
 
@@ -35,6 +40,12 @@ private:
         std::uint8_t length = 1;         // bits consumed by the whole code
         std::uint8_t subBits = 0;        // non-zero: a link to a sub-table of that many bits
     };
+
+    Entry Lookup(std::uint64_t bits) const {
+        Entry e = table_[bits >> (64 - rootBits_)];
+        if (e.subBits != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.subBits))];
+        return e;
+    }
 
     int rootBits_;
     std::vector<Entry> table_;

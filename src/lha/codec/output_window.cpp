@@ -33,7 +33,7 @@ bool OutputWindow::Advance() {
         return true;
     }
     // Keep a whole match's room before the buffer's end unless the output ends sooner.
-    if (pos_ + kMaxMatch > start() + kBlock) Deliver();
+    if (pos_ + kMaxMatch >= start() + kBlock) Deliver();
     const std::size_t room = start() + kBlock - kMaxMatch - pos_;
     lastBlock_ = left <= room;
     stop_ = pos_ + static_cast<std::size_t>(lastBlock_ ? left : room);

@@ -34,18 +34,27 @@ public:
     // at the end of the output the copy is cut short.
     void Match(std::size_t distance, std::size_t length) {
         if (lastBlock_ && length > static_cast<std::size_t>(stop_ - pos_)) length = stop_ - pos_;
-        std::uint8_t* to = pos_;
+        Copy(pos_, distance, length);
+    }
+
+    // For a tight loop: bytes may be written at Position() up to Stop(), a
+    // match only while a whole longest match fits before Stop().
+    std::uint8_t* Position() const { return pos_; }
+    std::uint8_t* Stop() const { return stop_; }
+    void SetPosition(std::uint8_t* pos) { pos_ = pos; }
+    static void Copy(std::uint8_t*& pos, std::size_t distance, std::size_t length) {
+        std::uint8_t* to = pos;
         const std::uint8_t* from = to - distance;
-        pos_ += length;
+        pos += length;
         if (distance >= 8) {
             // Eight bytes at a time, overrunning into the slack at the buffer's end.
             do {
                 std::memcpy(to, from, 8);
                 to += 8;
                 from += 8;
-            } while (to < pos_);
+            } while (to < pos);
         } else {
-            while (to < pos_) *to++ = *from++;
+            while (to < pos) *to++ = *from++;
         }
     }
     std::uint64_t Produced() const { return delivered_ + (pos_ - start()); }

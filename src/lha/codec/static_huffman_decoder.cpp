@@ -28,8 +28,10 @@ public:
                 left = in_.Read(16);
                 if (left == 0) return Failure();
                 if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
-                in_.Refill();
             }
+            if (!DecodeQuickly(left)) return Failure();
+            if (left == 0 || out_.Position() >= out_.Stop()) continue;
+            in_.Refill();
             --left;
             const std::uint16_t c = codes_.Decode(in_);
             if (c < 256) {
@@ -48,6 +50,38 @@ public:
     }
 
 private:
+    // Symbols while the input has eight bytes ahead and a longest match fits
+    // in the output, with the state in locals; false on a bad code.
+    bool DecodeQuickly(std::uint32_t& left) {
+        BitReader::State bits = in_.Save();
+        std::uint8_t* pos = out_.Position();
+        std::uint8_t* const last = out_.Stop() - OutputWindow::kMaxMatch;
+        bool good = true;
+        while (left != 0 && pos <= last && in_.FastAhead(bits)) {
+            BitReader::Fill(bits);
+            --left;
+            const std::uint16_t c = codes_.Decode(bits);
+            if (c < 256) {
+                *pos++ = static_cast<std::uint8_t>(c);
+                continue;
+            }
+            const std::uint16_t p = positions_.Decode(bits);
+            if (c >= kNC || p >= params_.np) {
+                good = false;
+                break;
+            }
+            const std::uint32_t distance = (p <= 1 ? p : (1u << (p - 1)) + BitReader::Take(bits, p - 1)) + 1;
+            if (distance > params_.window) {
+                good = false;
+                break;
+            }
+            OutputWindow::Copy(pos, distance, c - 253u);
+        }
+        in_.Restore(bits);
+        out_.SetPosition(pos);
+        return good;
+    }
+
     // A bad code is the common sign of a cut-short member read past its end.
     DecodeStatus Failure() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Corrupt; }
 
