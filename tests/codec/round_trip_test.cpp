@@ -20,6 +20,9 @@ std::vector<Input> Inputs() {
         {"run of one byte", Bytes(100000, 'x')},
         {"random 3000", RandomBytes(3000, 1)},
         {"random 70000", RandomBytes(70000, 2)},
+        // Packed data past the reader's 64 KiB buffer, where its slow and fast refills meet.
+        {"random 123093", RandomBytes(123093, 11)},
+        {"random 200000", RandomBytes(200000, 12)},
         {"text 300000", SampleText(300000)},
     };
     for (std::size_t size : {8191, 8192, 8193, 4096 * 3, 65535, 65536, 65537, 4096 * 40}) {

@@ -27,7 +27,7 @@ bool BitReader::FetchBlock() {
 }
 
 void BitReader::RefillSlowly() {
-    while (count_ <= 56) {
+    while (count_ < 56) {  // ends at 56..63: the fast path shifts by the count
         if (next_ == end_ && !FetchBlock()) {
             // Zero bits beyond the end; the count stops growing once overrun is certain.
             if (padBits_ < (1u << 20)) padBits_ += 8;
