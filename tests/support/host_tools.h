@@ -67,6 +67,8 @@ public:
     // Characters sent as they are, none taken for a key name.
     void Type(const std::string& text) { Run("send-keys -t kestrun -l " + Quoted(text)); }
     std::string Pane() { return RunTool("tmux -L " + socket_ + " capture-pane -p -t kestrun").output; }
+    // The pane with its colours as SGR escape sequences.
+    std::string PaneWithColours() { return RunTool("tmux -L " + socket_ + " capture-pane -p -e -t kestrun").output; }
 
     // Polls the pane until `found` says yes, for at most 20 seconds.
     bool WaitFor(const std::function<bool(const std::string&)>& found) {
