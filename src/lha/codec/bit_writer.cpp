@@ -2,22 +2,26 @@
 
 namespace lha {
 
-BitWriter::BitWriter(ByteSink& out, std::uint64_t limit) : out_(out), limit_(limit) { buffer_.reserve(kFlushAt + 8); }
+BitWriter::BitWriter(ByteSink& out, std::uint64_t limit)
+    : out_(out), limit_(limit), buffer_(new std::uint8_t[kFlushAt + 8]) {}
 
 void BitWriter::Deliver() {
-    if (buffer_.empty()) return;
-    if (exceeded_ || delivered_ + buffer_.size() > limit_) {
+    if (size_ == 0) return;
+    if (exceeded_ || delivered_ + size_ > limit_) {
         exceeded_ = true;
     } else {
-        out_.Write(buffer_.data(), buffer_.size());
+        out_.Write(buffer_.get(), size_);
     }
-    delivered_ += buffer_.size();
-    buffer_.clear();
+    delivered_ += size_;
+    size_ = 0;
 }
 
 void BitWriter::Finish() {
     if (count_ % 8 != 0) Put(0, 8 - count_ % 8);
-    Spill();
+    while (count_ >= 8) {
+        count_ -= 8;
+        buffer_[size_++] = static_cast<std::uint8_t>(bits_ >> count_);
+    }
     Deliver();
 }
 

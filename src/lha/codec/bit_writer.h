@@ -3,7 +3,7 @@
 // `limit` bytes in all: once the output would pass it, Exceeded() turns true
 // and nothing more reaches the sink.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "lha/codec/codec.h"
 
@@ -17,31 +17,33 @@ public:
     void Put(std::uint32_t value, int n) {
         bits_ = (bits_ << n) | value;
         count_ += n;
-        if (count_ >= 32) Spill();
+        if (count_ >= 32) {
+            count_ -= 32;
+            const std::uint32_t word = static_cast<std::uint32_t>(bits_ >> count_);
+            std::uint8_t* p = buffer_.get() + size_;
+            p[0] = static_cast<std::uint8_t>(word >> 24);
+            p[1] = static_cast<std::uint8_t>(word >> 16);
+            p[2] = static_cast<std::uint8_t>(word >> 8);
+            p[3] = static_cast<std::uint8_t>(word);
+            size_ += 4;
+            if (size_ >= kFlushAt) Deliver();
+        }
     }
     // Pads the last byte with zero bits and delivers the rest.
     void Finish();
     bool Exceeded() const { return exceeded_ || BytesWritten() > limit_; }
-    std::uint64_t BytesWritten() const { return delivered_ + buffer_.size(); }
-    // Bits put so far.
-    std::uint64_t BitCount() const { return BytesWritten() * 8 + count_; }
+    std::uint64_t BytesWritten() const { return delivered_ + size_; }
 
 private:
-    void Spill() {
-        while (count_ >= 8) {
-            count_ -= 8;
-            buffer_.push_back(static_cast<std::uint8_t>(bits_ >> count_));
-        }
-        if (buffer_.size() >= kFlushAt) Deliver();
-    }
     void Deliver();
 
     static constexpr std::size_t kFlushAt = 1 << 16;
     ByteSink& out_;
     std::uint64_t limit_;
     std::uint64_t delivered_ = 0;
-    std::vector<std::uint8_t> buffer_;
-    std::uint64_t bits_ = 0;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t size_ = 0;
+    std::uint64_t bits_ = 0;  // the last count_ bits are pending
     int count_ = 0;
     bool exceeded_ = false;
 };

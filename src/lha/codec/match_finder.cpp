@@ -1,6 +1,11 @@
 #include "lha/codec/match_finder.h"
 
 namespace lha {
+namespace {
+// Once a match is this long, a longer one is seldom worth a long search.
+constexpr std::uint32_t kGoodLength = 32;
+constexpr int kProbesAfterGood = 16;
+}  // namespace
 
 MatchFinder::MatchFinder(std::uint32_t window, int hashed)
     : window_(window),
@@ -23,6 +28,7 @@ Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uin
             bestLength = length;
             best = Match{length, pos - static_cast<std::uint32_t>(cand)};
             if (length >= enough) break;
+            if (length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
         }
     }
     return best;

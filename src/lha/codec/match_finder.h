@@ -24,7 +24,8 @@ public:
     }
 
     // The longest match at `pos` of at most `limit` bytes, nearest first
-    // among equals, looking at no more than `probes` earlier positions.
+    // among equals, looking at no more than `probes` earlier positions (and
+    // only a few more once a long match is found).
     Match Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                   std::uint32_t enough) const;
 
