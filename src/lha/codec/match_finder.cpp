@@ -13,31 +13,12 @@ MatchFinder::MatchFinder(std::uint32_t window, int hashed)
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
       head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {}
 
-Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
-                           std::uint32_t enough) const {
-    Match best;
-    if (limit < 3) return best;
-    const std::uint8_t* here = data + pos;
-    const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
-    std::uint32_t bestLength = 2;
-    for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
-        const std::uint8_t* there = data + cand;
-        if (there[bestLength] != here[bestLength] || there[0] != here[0] || there[1] != here[1]) continue;
-        const std::uint32_t length = CommonLength(here, there, limit);
-        if (length > bestLength) {
-            bestLength = length;
-            best = Match{length, pos - static_cast<std::uint32_t>(cand)};
-            if (length >= enough) break;
-            if (length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
-        }
-    }
-    return best;
-}
-
-int MatchFinder::All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out,
-                     int capacity) const {
-    if (limit < 3) return 0;
-    int count = 0;
+// Walks the chain at `pos` from the nearest position; calls `found` with
+// each match longer than all before it, until it returns false.
+template <typename Found>
+void MatchFinder::Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes,
+                       Found found) const {
+    if (limit < 3) return;
     const std::uint8_t* here = data + pos;
     const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
     std::uint32_t bestLength = 2;
@@ -47,14 +28,29 @@ int MatchFinder::All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t 
         const std::uint32_t length = CommonLength(here, there, limit);
         if (length <= bestLength) continue;
         bestLength = length;
-        const Match m{length, pos - static_cast<std::uint32_t>(cand)};
-        if (count < capacity) {
-            out[count++] = m;
-        } else {
-            out[count - 1] = m;
-        }
-        if (length >= limit) break;
+        if (!found(Match{length, pos - static_cast<std::uint32_t>(cand)}) || length >= limit) return;
     }
+}
+
+Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
+                           std::uint32_t enough) const {
+    Match best;
+    Walk(data, pos, limit, probes, [&](const Match& m) {
+        best = m;
+        if (m.length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
+        return m.length < enough;
+    });
+    return best;
+}
+
+int MatchFinder::All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out,
+                     int capacity) const {
+    int count = 0;
+    Walk(data, pos, limit, probes, [&](const Match& m) {
+        // When full, the longest so far gives way to a longer one.
+        out[count < capacity ? count++ : count - 1] = m;
+        return true;
+    });
     return count;
 }
 

@@ -36,6 +36,9 @@ public:
     void Rebase(std::uint32_t shift);
 
 private:
+    template <typename Found>
+    void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
+
     static constexpr int kHashBits = 16;
     static constexpr std::int32_t kNone = INT32_MIN / 2;
 
