@@ -41,7 +41,9 @@ struct EncodeResult {
 };
 
 // Compresses everything `in` delivers into `out`. Stops as soon as more
-// than `limit` bytes would be written, so the caller can store instead.
+// than `limit` bytes would be written, so the caller can store instead;
+// `out` then holds no more than `limit` bytes, and originalSize counts only
+// the input read so far.
 EncodeResult Encode(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit);
 
 }  // namespace lha

@@ -32,7 +32,7 @@ private:
     void ParseRound(std::uint32_t stop) {
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
-        while (pos < stop) {
+        while (pos < stop && !core_.output.Exceeded()) {
             Match m = FindAt(pos);
             if (m.length < 3) {
                 Emit(Token{0, 0, data[pos++]});

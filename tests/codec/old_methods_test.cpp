@@ -1,0 +1,66 @@
+// The methods the program only reads: which are known, and how the old
+// ones behave on good, cut-short and damaged streams.
+#include <gtest/gtest.h>
+
+#include "codec_test_support.h"
+#include "legacy_encoders.h"
+
+namespace codec_test {
+namespace {
+
+TEST(OldMethods, KnownAndUnknownMethods) {
+    for (const char* method : {"-lh0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lhd-", "-lzs-", "-lz4-", "-lz5-", "-pm0-"})
+        EXPECT_TRUE(lha::CanDecode(method)) << method;
+    // The format notes describe neither PMarc's compressed methods nor the LHx experiments.
+    for (const char* method : {"-pm1-", "-pm2-", "-lh2-", "-lh3-", "-lhx-", "-lk7-", "", "-LH5-"}) {
+        EXPECT_FALSE(lha::CanDecode(method)) << method;
+        Bytes out;
+        EXPECT_EQ(DecodeAll(method, {1, 2, 3}, 3, out), lha::DecodeStatus::Unsupported) << method;
+    }
+}
+
+TEST(OldMethods, StoredDataAndDirectories) {
+    const Bytes data = SampleText(5000);
+    Bytes out;
+    for (const char* method : {"-lh0-", "-lz4-", "-pm0-"}) {
+        EXPECT_EQ(DecodeAll(method, data, data.size(), out, 999), lha::DecodeStatus::Ok);
+        EXPECT_TRUE(out == data);
+        EXPECT_EQ(DecodeAll(method, Bytes(data.begin(), data.begin() + 100), data.size(), out), lha::DecodeStatus::Truncated);
+    }
+    EXPECT_EQ(DecodeAll("-lhd-", {}, 0, out), lha::DecodeStatus::Ok);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DecodeAll("-lhd-", {}, 10, out), lha::DecodeStatus::Corrupt);
+}
+
+TEST(OldMethods, RoundTripsAndDamage) {
+    Bytes sample = SampleText(20000);
+    const Bytes noise = RandomBytes(3000, 21);
+    sample.insert(sample.end(), noise.begin(), noise.end());
+    struct Case {
+        std::string method;
+        Bytes (*encode)(const Bytes&);
+    };
+    for (const Case& c : {Case{"-lh1-", EncodeLh1}, Case{"-lzs-", EncodeLzs}, Case{"-lz5-", EncodeLz5}}) {
+        SCOPED_TRACE(c.method);
+        const Bytes packed = c.encode(sample);
+        Bytes out;
+        ASSERT_EQ(DecodeAll(c.method, packed, sample.size(), out, 1), lha::DecodeStatus::Ok);
+        EXPECT_TRUE(out == sample);
+        for (std::size_t keep : {std::size_t{0}, packed.size() / 3, packed.size() - 2}) {
+            EXPECT_EQ(DecodeAll(c.method, Bytes(packed.begin(), packed.begin() + keep), sample.size(), out),
+                      lha::DecodeStatus::Truncated)
+                << keep;
+            EXPECT_LE(out.size(), sample.size());
+        }
+        Bytes damaged = packed;
+        for (std::size_t at = 5; at < damaged.size(); at += 101) damaged[at] ^= 0x24;
+        const lha::DecodeStatus status = DecodeAll(c.method, damaged, sample.size(), out);
+        EXPECT_LE(out.size(), sample.size());
+        if (status == lha::DecodeStatus::Ok) {
+            EXPECT_FALSE(out == sample);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace codec_test
