@@ -17,7 +17,7 @@ using namespace static_huffman;
 
 constexpr int kProbes = 256;
 constexpr std::uint32_t kSegment = 240 * 1024;  // input bytes parsed together; less than the encoder's chunk
-constexpr std::size_t kCandidateBudget = 1 << 20;  // ends a segment early, to bound memory
+constexpr std::size_t kCandidateBudget = 1 << 19;  // ends a segment early, to bound memory
 constexpr int kMaxCandidates = 16;
 constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
 constexpr int kSegmentPasses = 6;
