@@ -215,6 +215,20 @@ Bytes SampleText(std::size_t size) {
     return b;
 }
 
+Bytes FibonacciBytes() {
+    Bytes data;
+    std::uint32_t a = 1, b = 1;
+    for (int value = 0; value < 22; ++value) {
+        data.insert(data.end(), a, static_cast<std::uint8_t>(value * 11));
+        const std::uint32_t next = a + b;
+        a = b;
+        b = next;
+    }
+    std::mt19937 rng(5);
+    std::shuffle(data.begin(), data.end(), rng);
+    return data;
+}
+
 lha::DecodeStatus DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
                             std::size_t piece) {
     MemorySource in(packed, piece);

@@ -54,6 +54,9 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
 // Deterministic test data.
 Bytes RandomBytes(std::size_t size, std::uint32_t seed);
 Bytes SampleText(std::size_t size);
+// Byte values with Fibonacci counts in random order: optimal codes for them
+// would be longer than 16 bits.
+Bytes FibonacciBytes();
 
 lha::DecodeStatus DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
                             std::size_t piece = SIZE_MAX);

@@ -46,7 +46,8 @@ TEST_F(Interop, ReadersOpenWhatTheEncodersWrite) {
     Bytes runs(70000, 'a');
     runs[40000] = 'b';
     const std::vector<Bytes> inputs = {{0x41}, Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, SampleText(8192),
-                                       SampleText(65536 * 3 + 17), RandomBytes(20000, 5), runs};
+                                       SampleText(65536 * 3 + 17), RandomBytes(20000, 5), runs,
+                                       FibonacciBytes()};
     for (int method : {5, 6, 7}) {
         for (bool optimal : {false, true}) {
             for (const Bytes& input : inputs) {
