@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "lha/byte_order.h"
@@ -148,14 +149,24 @@ void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
     header.level = b[20];
 }
 
-HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
-    std::vector<std::uint8_t> b;
+// Levels 0 and 1 open alike: a size byte, a checksum over the header, the
+// fixed fields. Gives the failure, or nothing when `b` holds the header.
+std::optional<HeaderResult> ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest,
+                                             std::vector<std::uint8_t>& b, MemberHeader& header) {
     std::uint8_t hs = 0;
     if (file.ReadAt(offset, &hs, 1) != 1) return Bad("truncated header");
-    std::size_t length = hs + 2u;
-    if (length < 24 || !ReadBytes(file, offset, b, length)) return Bad(length < 24 ? "bad header" : "truncated header");
+    const std::size_t length = hs + 2u;
+    if (length < shortest) return Bad("bad header");
+    if (!ReadBytes(file, offset, b, length)) return Bad("truncated header");
     if (Checksum(b.data() + 2, hs) != b[1]) return Bad("header checksum error");
     ReadCommonFields(b.data(), header);
+    return std::nullopt;
+}
+
+HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    std::vector<std::uint8_t> b;
+    if (auto failure = ReadSummedHeader(file, offset, 24, b, header)) return *failure;
+    const std::size_t length = b.size();
     std::size_t n = b[21];
     if (22 + n + 2 > length) return Bad("bad header");
     header.mtime = FromDosTime(Get32(b.data() + 15));
@@ -184,12 +195,8 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
 
 HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    std::uint8_t hs = 0;
-    if (file.ReadAt(offset, &hs, 1) != 1) return Bad("truncated header");
-    std::size_t base = hs + 2u;
-    if (base < 27 || !ReadBytes(file, offset, b, base)) return Bad(base < 27 ? "bad header" : "truncated header");
-    if (Checksum(b.data() + 2, hs) != b[1]) return Bad("header checksum error");
-    ReadCommonFields(b.data(), header);
+    if (auto failure = ReadSummedHeader(file, offset, 27, b, header)) return *failure;
+    const std::size_t base = b.size(), hs = base - 2;
     std::size_t n = b[21];
     if (22 + n + 3 > hs) return Bad("bad header");
     header.mtime = FromDosTime(Get32(b.data() + 15));
