@@ -36,7 +36,7 @@ void ChangeDriveCommand(CommandContext& context) {
         context.dos.MakeDriveCurrent(drive);
     } catch (const DosError& error) {
         if (IsNotReady(error.number)) throw;
-        context.Say("Invalid drive specification");
+        context.Say(MessageForDosError(dos_code::InvalidDrive));
     }
 }
 
@@ -54,7 +54,7 @@ void ChdirCommand(CommandContext& context) {
         context.dos.ChangeDirectory(*path);
     } catch (const DosError& error) {
         if (IsNotReady(error.number)) throw;
-        context.Say(IsMissingDrive(error.number) ? "Invalid drive specification" : "Invalid directory");
+        context.Say(IsMissingDrive(error.number) ? MessageForDosError(dos_code::InvalidDrive) : std::string("Invalid directory"));
     }
 }
 
@@ -66,7 +66,7 @@ void RunDirectoryService(CommandContext& context, int (Dos::*service)(std::strin
     const int code = RaiseIfNotReady((context.dos.*service)(*path));
     if (code == 0) return;
     if (code == dos_code::InvalidDrive) {
-        context.Say("Invalid drive specification");
+        context.Say(MessageForDosError(dos_code::InvalidDrive));
     } else if (service == &Dos::MakeDirectory) {
         context.Say("Unable to create directory");
     } else if (code == dos_code::CurrentDirectory) {

@@ -73,7 +73,7 @@ void DelCommand(CommandContext& context) {
     DirectoryListing listing;
     const int code = ListFiles(context, *path, listing, false);
     if (code != 0 || listing.entries.empty()) {
-        context.Say(code == dos_code::InvalidDrive ? "Invalid drive specification" : "File not found");
+        context.Say(code == dos_code::InvalidDrive ? MessageForDosError(code) : std::string("File not found"));
         return;
     }
     const std::string lastName = SplitLastName(*path).second;

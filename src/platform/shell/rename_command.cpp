@@ -21,7 +21,7 @@ void RenCommand(CommandContext& context) {
     DirectoryListing listing;
     const int code = ListFiles(context, words[0], listing, !HasDosWildcard(words[0]));
     if (code == dos_code::InvalidDrive) {
-        context.Say("Invalid drive specification");
+        context.Say(MessageForDosError(dos_code::InvalidDrive));
         return;
     }
     bool failed = code != 0 || listing.entries.empty();
