@@ -66,6 +66,30 @@ TEST_F(Interop, ReadersOpenWhatTheEncodersWrite) {
     }
 }
 
+// Maximum compression reaches back a whole window, one byte further than
+// other encoders go: random data repeated at that period. (-lh7-'s window
+// is one past the 16-bit distances the encoder keeps.)
+TEST_F(Interop, ReadersAcceptMatchesAWholeWindowBack) {
+    if (!Have("lhasa") || !Have("7z") || !Have("bsdtar")) GTEST_SKIP() << "lhasa, 7z and bsdtar are needed";
+    for (int method : {5, 6}) {
+        const std::size_t window = std::size_t{1} << (method == 5 ? 13 : 15);
+        Bytes input = RandomBytes(window, 11);
+        input.insert(input.end(), input.begin(), input.end());
+        const std::string name = "-lh" + std::to_string(method) + "-";
+        SCOPED_TRACE(name);
+        const Bytes packed = EncodeAll({method, true}, input);
+        EXPECT_LT(packed.size(), window + window / 8);
+        const std::string archive = Archive(name, input, packed);
+        std::string log;
+        EXPECT_EQ(RunCommand("7z t " + archive, &log), 0) << log;
+        EXPECT_EQ(RunCommand("bsdtar -xOf " + archive + " > " + dir_ + "/bsdtar.out", &log), 0) << log;
+        EXPECT_TRUE(ReadFile(dir_ + "/bsdtar.out") == input);
+        int status = 0;
+        EXPECT_TRUE(LhasaExtract(archive, status) == input);
+        EXPECT_EQ(status, 0);
+    }
+}
+
 // lhasa decodes the streams of the old methods as we do.
 TEST_F(Interop, OldMethodsDecodeAsLhasaDecodes) {
     if (!Have("lhasa")) GTEST_SKIP() << "lhasa is needed";

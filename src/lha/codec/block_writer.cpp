@@ -114,8 +114,8 @@ void PutLengthTable(BitWriter& out, const std::uint8_t* lengths, const std::uint
 
 // The code lengths of the C alphabet. A single used symbol gets a partner of
 // length 1 too: some readers mishandle a block whose only C code is empty.
-void CodeLengths(const SymbolCounts& counts, std::uint8_t* lengths) {
-    LimitedLengths(counts.c.data(), kNC, 16, lengths);
+void CodeLengths(const SymbolCounts& counts, int maxLength, std::uint8_t* lengths) {
+    LimitedLengths(counts.c.data(), kNC, maxLength, lengths);
     int used = 0;
     int only = 0;
     for (int i = 0; i < kNC; ++i)
@@ -126,6 +126,58 @@ void CodeLengths(const SymbolCounts& counts, std::uint8_t* lengths) {
     }
 }
 
+int UsedSymbols(const std::uint32_t* freq, int size) {
+    int used = 0;
+    for (int i = 0; i < size; ++i) used += freq[i] != 0;
+    return used;
+}
+
+// The zero runs of `lengths` split into the T symbols that cost least under
+// the T code `t`, using only symbols that code has.
+std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, const std::array<std::uint8_t, kNT>& t) {
+    constexpr int kNever = 1 << 20;
+    const int single = t[0] != 0 ? t[0] : kNever;
+    const int shortRun = t[1] != 0 ? t[1] + 4 : kNever;
+    const int longRun = t[2] != 0 ? t[2] + 9 : kNever;
+    // cost[r]: the cheapest run of r zeros; take[r]: the zeros its last item sends.
+    std::vector<int> cost(count + 1, kNever);
+    std::vector<int> take(count + 1, 0);
+    cost[0] = 0;
+    for (int r = 1; r <= count; ++r) {
+        auto consider = [&](int k, int bits) {
+            if (k <= r && cost[r - k] + bits < cost[r]) cost[r] = cost[r - k] + bits, take[r] = k;
+        };
+        consider(1, single);
+        for (int k = 3; k <= 18; ++k) consider(k, shortRun);
+        for (int k = 20; k <= 531; ++k) consider(k, longRun);
+    }
+    std::vector<LengthItem> items;
+    for (int i = 0; i < count;) {
+        if (lengths[i] != 0) {
+            items.push_back({static_cast<std::uint8_t>(lengths[i] + 2), 0, 0});
+            ++i;
+            continue;
+        }
+        int run = 0;
+        while (i + run < count && lengths[i + run] == 0) ++run;
+        i += run;
+        if (cost[run] >= kNever) return LengthItems(lengths, count);
+        const std::size_t first = items.size();
+        for (int r = run; r > 0; r -= take[r]) {
+            const int k = take[r];
+            if (k == 1) {
+                items.push_back({0, 0, 0});
+            } else if (k <= 18) {
+                items.push_back({1, static_cast<std::uint16_t>(k - 3), 4});
+            } else {
+                items.push_back({2, static_cast<std::uint16_t>(k - 20), 9});
+            }
+        }
+        std::reverse(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
+    }
+    return items;
+}
+
 struct Tables {
     BlockCode code;
     std::vector<LengthItem> items;
@@ -134,34 +186,91 @@ struct Tables {
     int cCount = 0;
 };
 
-Tables Design(const SymbolCounts& counts, const Params& params) {
-    Tables tables;
-    BlockCode& code = tables.code;
-    CodeLengths(counts, code.c.data());
-    LimitedLengths(counts.p.data(), params.np, 16, code.p.data());
-    tables.cCount = LastUsed(code.c.data(), kNC);
-    tables.items = LengthItems(code.c.data(), tables.cCount);
-    for (const LengthItem& item : tables.items) ++tables.tFreq[item.symbol];
-    LimitedLengths(tables.tFreq.data(), kNT, 16, tables.t.data());
-
-    std::uint64_t bits = 16 + LengthTableBits(tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true) + kCCountBits;
-    for (const LengthItem& item : tables.items) bits += tables.t[item.symbol] + item.extraBits;
-    bits += LengthTableBits(code.p.data(), counts.p.data(), params.np, params.pBits, false);
+std::uint64_t SymbolBits(const SymbolCounts& counts, const BlockCode& code, const Params& params) {
+    std::uint64_t bits = 0;
     for (int s = 0; s < kNC; ++s) bits += static_cast<std::uint64_t>(counts.c[s]) * code.c[s];
     for (int p = 0; p < params.np; ++p)
         bits += static_cast<std::uint64_t>(counts.p[p]) * (code.p[p] + (p > 1 ? p - 1 : 0));
-    code.bits = bits;
+    return bits;
+}
+
+std::uint64_t PTableBits(const SymbolCounts& counts, const BlockCode& code, const Params& params) {
+    return LengthTableBits(code.p.data(), counts.p.data(), params.np, params.pBits, false);
+}
+
+// Designs the T code for `tables.items`; returns the bits of the T and C tables.
+std::uint64_t CodeItems(Tables& tables, int maxT) {
+    tables.tFreq.fill(0);
+    for (const LengthItem& item : tables.items) ++tables.tFreq[item.symbol];
+    LimitedLengths(tables.tFreq.data(), kNT, maxT, tables.t.data());
+    std::uint64_t bits = LengthTableBits(tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true) + kCCountBits;
+    for (const LengthItem& item : tables.items) bits += tables.t[item.symbol] + item.extraBits;
+    return bits;
+}
+
+Tables Design(const SymbolCounts& counts, const Params& params) {
+    Tables tables;
+    BlockCode& code = tables.code;
+    CodeLengths(counts, 16, code.c.data());
+    LimitedLengths(counts.p.data(), params.np, 16, code.p.data());
+    tables.cCount = LastUsed(code.c.data(), kNC);
+    tables.items = LengthItems(code.c.data(), tables.cCount);
+    code.bits = 16 + CodeItems(tables, 16) + PTableBits(counts, code, params) + SymbolBits(counts, code, params);
     return tables;
+}
+
+// The P lengths under the limit that costs least with the P table.
+void DesignP(const SymbolCounts& counts, const Params& params, BlockCode& code) {
+    std::uint64_t fewest = UINT64_MAX;
+    BlockCode trial;
+    for (int maxP = 16; maxP >= 7; --maxP) {
+        LimitedLengths(counts.p.data(), params.np, maxP, trial.p.data());
+        std::uint64_t bits = PTableBits(counts, trial, params);
+        for (int p = 0; p < params.np; ++p) bits += std::uint64_t{counts.p[p]} * trial.p[p];
+        if (bits < fewest) fewest = bits, code.p = trial.p;
+    }
+}
+
+// Design, also trying shorter length limits (fewer distinct lengths make a
+// cheaper T code) and the cheapest splits of the zero runs.
+Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
+    constexpr int kRounds = 3;
+    Tables best = Design(counts, params);
+    BlockCode pCode;
+    DesignP(counts, params, pCode);
+    const int usedC = UsedSymbols(counts.c.data(), kNC);
+    for (int maxC = 16; maxC >= 7 && (1 << maxC) >= usedC; --maxC) {
+        Tables tables;
+        BlockCode& code = tables.code;
+        CodeLengths(counts, maxC, code.c.data());
+        code.p = pCode.p;
+        const std::uint64_t fixedBits = 16 + PTableBits(counts, code, params) + SymbolBits(counts, code, params);
+        if (fixedBits >= best.code.bits) continue;
+        tables.cCount = LastUsed(code.c.data(), kNC);
+        tables.items = LengthItems(code.c.data(), tables.cCount);
+        for (int round = 0; round < kRounds; ++round) {
+            for (int maxT = 16; maxT >= 5; --maxT) {
+                const std::uint64_t bits = fixedBits + CodeItems(tables, maxT);
+                if (bits < best.code.bits) {
+                    best = tables;
+                    best.code.bits = bits;
+                }
+            }
+            CodeItems(tables, 16);
+            tables.items = CheapestItems(code.c.data(), tables.cCount, tables.t);
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
 BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return Design(counts, params).code; }
 
-void WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out) {
+void WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
     SymbolCounts counts;
     for (std::size_t i = 0; i < count; ++i) counts.Add(tokens[i]);
-    const Tables tables = Design(counts, params);
+    const Tables tables = search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params);
     std::array<std::uint16_t, kNT> tCodes{};
     std::array<std::uint16_t, kNC> cCodes{};
     std::array<std::uint16_t, 18> pCodes{};

@@ -41,7 +41,12 @@ struct BlockCode {
 
 BlockCode DesignBlock(const SymbolCounts& counts, const static_huffman::Params& params);
 
+// How hard the tables are worked on: Thorough also tries shorter length
+// limits and other ways of sending the zero runs, for a few bits per block.
+enum class TableSearch { Plain, Thorough };
+
 // Writes one block; `count` is 1..65535.
-void WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out);
+void WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
+                TableSearch search = TableSearch::Plain);
 
 }  // namespace lha

@@ -1,5 +1,7 @@
 #include "lha/codec/match_finder.h"
 
+#include <algorithm>
+
 namespace lha {
 namespace {
 // Once a match is this long, a longer one is seldom worth a long search.
@@ -43,14 +45,24 @@ Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uin
     return best;
 }
 
-int MatchFinder::All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out,
-                     int capacity) const {
+int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
+                                 Match* out) const {
+    if (limit < 3) return 0;
+    Match best[kMaxClasses];
+    const std::uint8_t* here = data + pos;
+    const std::int64_t oldest = static_cast<std::int64_t>(pos) - std::min<std::uint32_t>(window_, kMaxDistance);
+    for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
+        const std::uint32_t distance = pos - static_cast<std::uint32_t>(cand);
+        Match& kept = best[DistanceClass(distance)];
+        const std::uint32_t floor = kept.length < 2 ? 2 : kept.length;
+        const std::uint8_t* there = data + cand;
+        if (floor >= limit || there[floor] != here[floor] || there[0] != here[0] || there[1] != here[1]) continue;
+        const std::uint32_t length = CommonLength(here, there, limit);
+        if (length > floor) kept = Match{length, distance};
+    }
     int count = 0;
-    Walk(data, pos, limit, probes, [&](const Match& m) {
-        // When full, the longest so far gives way to a longer one.
-        out[count < capacity ? count++ : count - 1] = m;
-        return true;
-    });
+    for (const Match& m : best)
+        if (m.length != 0) out[count++] = m;
     return count;
 }
 

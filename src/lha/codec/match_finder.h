@@ -13,7 +13,7 @@ struct Match {
 
 class MatchFinder {
 public:
-    // Distances reach up to window - 1; matches shorter than `hashed` (3 or 4) are not found.
+    // Matches shorter than `hashed` (3 or 4) are not found.
     MatchFinder(std::uint32_t window, int hashed);
 
     // Makes the bytes at `pos` findable; needs pos + 4 <= end of data plus slack.
@@ -23,14 +23,23 @@ public:
         head_[h] = static_cast<std::int32_t>(pos);
     }
 
-    // The longest match at `pos` of at most `limit` bytes, nearest first
+    // The longest match at `pos` of at most `limit` bytes and distance at
+    // most window - 1, as other encoders keep to; nearest first
     // among equals, looking at no more than `probes` earlier positions (and
     // only a few more once a long match is found).
     Match Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                   std::uint32_t enough) const;
 
-    // Every match that is longer than all nearer ones, shortest first; returns how many.
-    int All(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out, int capacity) const;
+    // Distance classes: the bit length of distance - 1, as the position
+    // codes group them; the distances of one class cost the same to send.
+    static constexpr int kMaxClasses = 18;
+    static int DistanceClass(std::uint32_t distance) { return distance == 1 ? 0 : 32 - __builtin_clz(distance - 1); }
+
+    // The longest match of each class (the nearest among equals), distance
+    // up to the whole window but within 16 bits, nearest class first;
+    // returns how many.
+    static constexpr std::uint32_t kMaxDistance = 65535;
+    int LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out) const;
 
     // Positions moved down by `shift`, a multiple of the window.
     void Rebase(std::uint32_t shift);

@@ -1,8 +1,8 @@
-// Optimal parsing. For a segment of input every match candidate is
-// collected once; then, a few times over, the cheapest way through it is
-// found under bit costs taken from the parse before. The result is cut into
-// blocks where separate codes pay for their tables, and each block is
-// parsed again under its own codes.
+// Optimal parsing. For a segment of input the longest match of every
+// distance class is collected once; then, a few times over, the cheapest
+// way through it is found under bit costs taken from the parse before. The
+// result is cut into blocks where separate codes pay for their tables, and
+// each block is parsed again under its own codes.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,16 +15,17 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr int kProbes = 256;
+constexpr int kProbes = 2048;
+constexpr int kProbesInsideLong = 32;
 constexpr std::uint32_t kSegment = 240 * 1024;  // input bytes parsed together; less than the encoder's chunk
-constexpr std::size_t kCandidateBudget = 1 << 19;  // ends a segment early, to bound memory
-constexpr int kMaxCandidates = 16;
+constexpr std::size_t kCandidateBudget = 1 << 20;  // ends a segment early, to bound memory
 constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
 constexpr int kSegmentPasses = 6;
 constexpr int kBlockPasses = 6;
 constexpr int kExactPasses = 4;               // the last passes price symbols by their real code lengths
-constexpr std::size_t kSplitStep = 1024;      // tokens between the block boundaries tried
-constexpr double kTokenBias = 0.01;           // among equal costs, fewer tokens
+constexpr int kRestarts = 6;                  // fresh starts from a parse's estimated costs, while they gain
+constexpr std::size_t kSplitStep = 256;       // tokens between the block boundaries tried
+constexpr double kTokenBias = 0.03;           // among equal costs, fewer tokens
 
 struct Candidate {
     std::uint16_t length;
@@ -107,19 +108,22 @@ private:
     std::uint32_t CollectCandidates(std::uint32_t begin, std::uint32_t end) {
         first_.clear();
         candidates_.clear();
-        Match found[kMaxCandidates];
+        Match found[MatchFinder::kMaxClasses];
         std::uint32_t skipUntil = begin;
         std::uint32_t p = begin;
-        for (; p < end && candidates_.size() + kMaxCandidates <= kCandidateBudget; ++p) {
+        for (; p < end && candidates_.size() + MatchFinder::kMaxClasses <= kCandidateBudget; ++p) {
             first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
             core_.InsertUpTo(p);
-            if (p < skipUntil) continue;
             const std::uint32_t limit = std::min(core_.Room(p), end - p);
-            const int count = core_.finder.All(core_.input.data(), p, limit, kProbes, found, kMaxCandidates);
-            for (int i = 0; i < count; ++i)
+            // Inside a match of the greatest length a short search is enough.
+            const int probes = p < skipUntil ? kProbesInsideLong : kProbes;
+            const int count = core_.finder.LongestPerClass(core_.input.data(), p, limit, probes, found);
+            std::uint32_t longest = 0;
+            for (int i = 0; i < count; ++i) {
                 candidates_.push_back({static_cast<std::uint16_t>(found[i].length), static_cast<std::uint16_t>(found[i].distance)});
-            // Searching inside a match of the greatest length gains little.
-            if (count > 0 && found[count - 1].length >= kNice) skipUntil = p + found[count - 1].length;
+                longest = std::max(longest, found[i].length);
+            }
+            if (longest >= kNice && p >= skipUntil) skipUntil = p + longest;
         }
         first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
         core_.InsertUpTo(p);
@@ -140,19 +144,19 @@ private:
                 price_[i + 1] = literal;
                 step_[i + 1] = Candidate{1, 0};
             }
-            std::uint32_t shortest = kMinMatch;
             for (std::uint32_t k = first_[from + i]; k < first_[from + i + 1]; ++k) {
                 const Candidate cand = candidates_[k];
+                const float pCost = costs.p[PositionCode(cand.distance)];
                 const std::uint32_t longest = std::min<std::uint32_t>(cand.length, n - i);
-                const double start = here + costs.p[PositionCode(cand.distance)];
-                for (std::uint32_t len = cand.length >= kNice ? longest : shortest; len <= longest; ++len) {
+                const std::uint32_t shortest = cand.length >= kNice ? longest : ShortestWorthTrying(from + i, k, pCost, costs);
+                const double start = here + pCost;
+                for (std::uint32_t len = shortest; len <= longest; ++len) {
                     const double total = start + costs.c[253 + len];
                     if (total < price_[i + len]) {
                         price_[i + len] = total;
                         step_[i + len] = Candidate{static_cast<std::uint16_t>(len), cand.distance};
                     }
                 }
-                shortest = cand.length + 1u;
             }
         }
         tokens.clear();
@@ -167,6 +171,16 @@ private:
             }
         }
         std::reverse(tokens.begin(), tokens.end());
+    }
+
+    // The shortest length for which candidate `k` at `offset` may beat the
+    // nearer candidates that are as cheap.
+    std::uint32_t ShortestWorthTrying(std::uint32_t offset, std::uint32_t k, float pCost, const Costs& costs) const {
+        std::uint32_t shortest = kMinMatch;
+        for (std::uint32_t j = first_[offset]; j < k; ++j)
+            if (costs.p[PositionCode(candidates_[j].distance)] <= pCost)
+                shortest = std::max<std::uint32_t>(shortest, candidates_[j].length + 1u);
+        return shortest;
     }
 
     // Parses [from, to) `passes` times, each under the costs of the pass
@@ -184,6 +198,20 @@ private:
             }
             const bool exact = pass + 1 >= passes - kExactPasses;
             costs = exact ? Costs::Exact(counts, core_.params) : Costs::Estimated(counts, core_.params.np);
+        }
+    }
+
+    // Integer code lengths hold a parse near the one before; the smooth
+    // estimate from the best parse so far starts a new run of passes that
+    // can get further. Stops once a run does not make `best` smaller.
+    void Restart(std::uint32_t from, std::uint32_t to, int passes, std::vector<Token>& best) {
+        std::uint64_t bestBits = DesignBlock(CountTokens(best.data(), best.size()), core_.params).bits;
+        for (int run = 0; run < kRestarts; ++run) {
+            Iterate(from, to, Costs::Estimated(CountTokens(best.data(), best.size()), core_.params.np), passes, restart_);
+            const std::uint64_t bits = DesignBlock(CountTokens(restart_.data(), restart_.size()), core_.params).bits;
+            if (bits >= bestBits) return;
+            bestBits = bits;
+            best.swap(restart_);
         }
     }
 
@@ -220,6 +248,7 @@ private:
         const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
         Iterate(0, n, costs, kSegmentPasses, segment_);
+        Restart(0, n, kSegmentPasses, segment_);
 
         std::vector<std::size_t> cuts;
         Split(0, segment_.size(), cuts);
@@ -233,9 +262,10 @@ private:
                 to += Covered(segment_[token]);
             }
             Iterate(from, to, Costs::Exact(counts, core_.params), kBlockPasses, block_);
+            Restart(from, to, kBlockPasses, block_);
             for (std::size_t at = 0; at < block_.size(); at += kMaxBlockSymbols) {
                 const std::size_t count = std::min<std::size_t>(kMaxBlockSymbols, block_.size() - at);
-                WriteBlock(block_.data() + at, count, core_.params, core_.output);
+                WriteBlock(block_.data() + at, count, core_.params, core_.output, TableSearch::Thorough);
             }
             from = to;
         }
@@ -247,9 +277,10 @@ private:
         SymbolCounts counts;
         const std::uint8_t* data = core_.input.data() + begin_;
         for (std::uint32_t i = 0; i < n;) {
-            const std::uint32_t k = first_[i + 1];
-            if (k > first_[i] && candidates_[k - 1].length >= 4) {
-                const Candidate c = candidates_[k - 1];
+            Candidate c{0, 0};
+            for (std::uint32_t k = first_[i]; k < first_[i + 1]; ++k)
+                if (candidates_[k].length > c.length) c = candidates_[k];
+            if (c.length >= 4) {
                 counts.Add(Token{c.length, c.distance, 0});
                 i += c.length;
             } else {
@@ -267,6 +298,7 @@ private:
     std::vector<double> price_;
     std::vector<Candidate> step_;  // how the cheapest path reaches each offset
     std::vector<Token> trial_;
+    std::vector<Token> restart_;
     std::vector<Token> segment_;
     std::vector<Token> block_;
     SymbolCounts previous_;
