@@ -21,8 +21,17 @@ int LastUsed(const std::uint8_t* lengths, int count) {
     return count;
 }
 
-std::vector<LengthItem> LengthItems(const std::uint8_t* lengths, int count) {
-    std::vector<LengthItem> items;
+// The T symbol for a run of `k` zeros: 0 sends one, 1 sends 3 to 18, 2 sends 20 to 531.
+LengthItem ZeroRunItem(int k) {
+    if (k == 1) return {0, 0, 0};
+    if (k <= 18) return {1, static_cast<std::uint16_t>(k - 3), 4};
+    return {2, static_cast<std::uint16_t>(k - 20), 9};
+}
+
+// The items of `lengths`: each non-zero length as itself, each run of zeros
+// as `zeroRun` splits it. False where `zeroRun` cannot.
+template <class ZeroRun>
+bool ToItems(const std::uint8_t* lengths, int count, std::vector<LengthItem>& items, ZeroRun zeroRun) {
     for (int i = 0; i < count;) {
         if (lengths[i] != 0) {
             items.push_back({static_cast<std::uint8_t>(lengths[i] + 2), 0, 0});
@@ -32,24 +41,33 @@ std::vector<LengthItem> LengthItems(const std::uint8_t* lengths, int count) {
         int run = 0;
         while (i + run < count && lengths[i + run] == 0) ++run;
         i += run;
+        if (!zeroRun(run, items)) return false;
+    }
+    return true;
+}
+
+std::vector<LengthItem> LengthItems(const std::uint8_t* lengths, int count) {
+    std::vector<LengthItem> items;
+    ToItems(lengths, count, items, [](int run, std::vector<LengthItem>& out) {
         while (run > 0) {
             if (run <= 2) {
-                items.push_back({0, 0, 0});
+                out.push_back(ZeroRunItem(1));
                 --run;
             } else if (run <= 18) {
-                items.push_back({1, static_cast<std::uint16_t>(run - 3), 4});
+                out.push_back(ZeroRunItem(run));
                 run = 0;
             } else if (run == 19) {
-                items.push_back({0, 0, 0});
-                items.push_back({1, 15, 4});
+                out.push_back(ZeroRunItem(1));
+                out.push_back(ZeroRunItem(18));
                 run = 0;
             } else {
                 const int take = std::min(run, 531);
-                items.push_back({2, static_cast<std::uint16_t>(take - 20), 9});
+                out.push_back(ZeroRunItem(take));
                 run -= take;
             }
         }
-    }
+        return true;
+    });
     return items;
 }
 
@@ -152,30 +170,14 @@ std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, co
         for (int k = 20; k <= 531; ++k) consider(k, longRun);
     }
     std::vector<LengthItem> items;
-    for (int i = 0; i < count;) {
-        if (lengths[i] != 0) {
-            items.push_back({static_cast<std::uint8_t>(lengths[i] + 2), 0, 0});
-            ++i;
-            continue;
-        }
-        int run = 0;
-        while (i + run < count && lengths[i + run] == 0) ++run;
-        i += run;
-        if (cost[run] >= kNever) return LengthItems(lengths, count);
-        const std::size_t first = items.size();
-        for (int r = run; r > 0; r -= take[r]) {
-            const int k = take[r];
-            if (k == 1) {
-                items.push_back({0, 0, 0});
-            } else if (k <= 18) {
-                items.push_back({1, static_cast<std::uint16_t>(k - 3), 4});
-            } else {
-                items.push_back({2, static_cast<std::uint16_t>(k - 20), 9});
-            }
-        }
-        std::reverse(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
-    }
-    return items;
+    const bool possible = ToItems(lengths, count, items, [&](int run, std::vector<LengthItem>& out) {
+        if (cost[run] >= kNever) return false;
+        const std::size_t first = out.size();
+        for (int r = run; r > 0; r -= take[r]) out.push_back(ZeroRunItem(take[r]));
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        return true;
+    });
+    return possible ? items : LengthItems(lengths, count);
 }
 
 struct Tables {
