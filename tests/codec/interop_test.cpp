@@ -96,11 +96,7 @@ TEST_F(Interop, OldMethodsDecodeAsLhasaDecodes) {
     Bytes sample = SampleText(30000);
     const Bytes noise = RandomBytes(5000, 8);
     sample.insert(sample.end(), noise.begin(), noise.end());
-    struct Case {
-        std::string method;
-        Bytes (*encode)(const Bytes&);
-    };
-    for (const Case& c : {Case{"-lh1-", EncodeLh1}, Case{"-lzs-", EncodeLzs}, Case{"-lz5-", EncodeLz5}}) {
+    for (const OldMethod& c : OldMethods) {
         SCOPED_TRACE(c.method);
         const Bytes packed = c.encode(sample);
         int status = 0;

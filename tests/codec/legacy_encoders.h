@@ -15,4 +15,10 @@ Bytes EncodeLz5(const Bytes& data);
 Bytes Lz5RingCopies(const std::vector<std::uint32_t>& offsets, std::uint32_t length);
 Bytes LzsRingCopies(const std::vector<std::uint32_t>& offsets, std::uint32_t length);
 
+struct OldMethod {
+    const char* method;
+    Bytes (*encode)(const Bytes&);
+};
+inline constexpr OldMethod OldMethods[] = {{"-lh1-", EncodeLh1}, {"-lzs-", EncodeLzs}, {"-lz5-", EncodeLz5}};
+
 }  // namespace codec_test

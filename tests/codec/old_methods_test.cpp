@@ -36,11 +36,7 @@ TEST(OldMethods, RoundTripsAndDamage) {
     Bytes sample = SampleText(20000);
     const Bytes noise = RandomBytes(3000, 21);
     sample.insert(sample.end(), noise.begin(), noise.end());
-    struct Case {
-        std::string method;
-        Bytes (*encode)(const Bytes&);
-    };
-    for (const Case& c : {Case{"-lh1-", EncodeLh1}, Case{"-lzs-", EncodeLzs}, Case{"-lz5-", EncodeLz5}}) {
+    for (const OldMethod& c : OldMethods) {
         SCOPED_TRACE(c.method);
         const Bytes packed = c.encode(sample);
         Bytes out;
