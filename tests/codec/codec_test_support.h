@@ -12,6 +12,10 @@ namespace codec_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Tests that check the streams, not their size, let the optimal parse make
+// few fresh starts: the same code, in a fraction of the time.
+constexpr int kQuickRestarts = 2;
+
 // Hands out its bytes in pieces of at most `piece` bytes, to exercise refills.
 class MemorySource : public lha::ByteSource {
 public:

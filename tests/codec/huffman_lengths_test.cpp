@@ -46,7 +46,7 @@ TEST(HuffmanLengths, DeepCodesRoundTrip) {
     const Bytes data = FibonacciBytes();
     for (int method : {5, 7}) {
         for (bool optimal : {false, true}) {
-            const Bytes packed = EncodeAll({method, optimal}, data);
+            const Bytes packed = EncodeAll({method, optimal, kQuickRestarts}, data);
             Bytes out;
             ASSERT_EQ(DecodeAll("-lh" + std::to_string(method) + "-", packed, data.size(), out), lha::DecodeStatus::Ok);
             EXPECT_TRUE(out == data);

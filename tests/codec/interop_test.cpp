@@ -47,13 +47,13 @@ TEST_F(Interop, ReadersOpenWhatTheEncodersWrite) {
     runs[40000] = 'b';
     const std::vector<Bytes> inputs = {{0x41}, Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, SampleText(8192),
                                        SampleText(65536 * 3 + 17), RandomBytes(20000, 5), runs,
-                                       FibonacciBytes()};
+                                       FibonacciBytes(), SampleText(800000)};
     for (int method : {5, 6, 7}) {
         for (bool optimal : {false, true}) {
             for (const Bytes& input : inputs) {
                 const std::string name = "-lh" + std::to_string(method) + "-";
                 SCOPED_TRACE(name + (optimal ? " optimal " : " ") + std::to_string(input.size()) + " bytes");
-                const std::string archive = Archive(name, input, EncodeAll({method, optimal}, input));
+                const std::string archive = Archive(name, input, EncodeAll({method, optimal, kQuickRestarts}, input));
                 std::string log;
                 EXPECT_EQ(RunCommand("lhasa t " + archive, &log), 0) << log;
                 EXPECT_EQ(RunCommand("7z t " + archive, &log), 0) << log;

@@ -24,6 +24,8 @@ std::vector<Input> Inputs() {
         {"random 123093", RandomBytes(123093, 11)},
         {"random 200000", RandomBytes(200000, 12)},
         {"text 300000", SampleText(300000)},
+        // Several segments of the optimal parse, each ending in a block carried on.
+        {"text 1000000", SampleText(1000000)},
     };
     for (std::size_t size : {8191, 8192, 8193, 4096 * 3, 65535, 65536, 65537, 4096 * 40}) {
         Bytes text = SampleText(size);
@@ -48,7 +50,7 @@ TEST(RoundTrip, EveryMethodAndModeRestoresTheInput) {
             for (const Input& input : inputs) {
                 SCOPED_TRACE("-lh" + std::to_string(method) + "- " + (optimal ? "optimal " : "") + input.name);
                 lha::EncodeResult result;
-                const Bytes packed = EncodeAll({method, optimal}, input.data, &result);
+                const Bytes packed = EncodeAll({method, optimal, kQuickRestarts}, input.data, &result);
                 EXPECT_FALSE(result.exceededLimit);
                 EXPECT_EQ(result.originalSize, input.data.size());
                 EXPECT_EQ(result.compressedSize, packed.size());
@@ -62,7 +64,7 @@ TEST(RoundTrip, EveryMethodAndModeRestoresTheInput) {
 }
 
 TEST(RoundTrip, CompressesText) {
-    const Bytes text = SampleText(200000);
+    const Bytes text = SampleText(100000);
     for (int method : {5, 6, 7}) {
         const Bytes fast = EncodeAll({method, false}, text);
         const Bytes best = EncodeAll({method, true}, text);
@@ -77,7 +79,7 @@ TEST(RoundTrip, StopsAtTheLimit) {
     const Bytes noise = RandomBytes(300000, 9);
     for (bool optimal : {false, true}) {
         lha::EncodeResult result;
-        const Bytes packed = EncodeAll({5, optimal}, noise, &result, noise.size() - 1);
+        const Bytes packed = EncodeAll({5, optimal, kQuickRestarts}, noise, &result, noise.size() - 1);
         EXPECT_TRUE(result.exceededLimit);
         EXPECT_LE(packed.size(), noise.size() - 1);
     }

@@ -296,9 +296,9 @@ void WriteBlock(const Token* tokens, std::size_t count, const Params& params, Bi
         const int c = CodeOf(t);
         out.Put(cCodes[c], cLengths[c]);
         if (t.length == 0) continue;
-        const int p = PositionCode(t.distance);
+        const int p = PositionCode(t.distance());
         out.Put(pCodes[p], pLengths[p]);
-        if (p > 1) out.Put((t.distance - 1) & ((1u << (p - 1)) - 1), p - 1);
+        if (p > 1) out.Put((t.distance() - 1) & ((1u << (p - 1)) - 1), p - 1);
     }
 }
 

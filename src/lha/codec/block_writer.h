@@ -10,14 +10,20 @@
 
 namespace lha {
 
-// A literal (length 0) or a match.
+// A literal (length 0) or a match, in four bytes: the optimal parser holds
+// several segments' worth of them.
 struct Token {
-    std::uint16_t length;    // 0, or 3..256
-    std::uint16_t distance;  // 1..65535 for a match
-    std::uint8_t literal;
+    std::uint16_t length;  // 0, or 3..256
+    std::uint16_t value;   // the literal byte, or the match distance 1..65535
+
+    static Token Literal(std::uint8_t byte) { return Token{0, byte}; }
+    static Token Match(std::uint32_t length, std::uint32_t distance) {
+        return Token{static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)};
+    }
+    std::uint32_t distance() const { return value; }
 };
 
-inline int CodeOf(const Token& t) { return t.length == 0 ? t.literal : 253 + t.length; }
+inline int CodeOf(const Token& t) { return t.length == 0 ? t.value : 253 + t.length; }
 
 struct SymbolCounts {
     std::array<std::uint32_t, static_huffman::kNC> c{};
@@ -26,7 +32,7 @@ struct SymbolCounts {
 
     void Add(const Token& t) {
         ++c[CodeOf(t)];
-        if (t.length != 0) ++p[static_huffman::PositionCode(t.distance)];
+        if (t.length != 0) ++p[static_huffman::PositionCode(t.distance())];
         ++symbols;
     }
     void Clear() { *this = SymbolCounts{}; }

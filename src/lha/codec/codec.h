@@ -32,6 +32,9 @@ DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compr
 struct EncodeOptions {
     int method = 5;        // 5, 6 or 7: -lh5-, -lh6-, -lh7-
     bool optimal = false;  // maximum compression (optimal parsing)
+    // Fresh starts the optimal parse makes from shaken costs: fewer is
+    // faster and a little larger, never wrong.
+    int restarts = 48;
 };
 
 struct EncodeResult {

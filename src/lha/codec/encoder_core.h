@@ -12,6 +12,11 @@
 
 namespace lha {
 
+// Input read ahead of the parse: the optimal parser wants a whole segment
+// of its own and a longest match beyond it.
+constexpr std::uint32_t kLazyChunk = 1u << 18;
+constexpr std::uint32_t kOptimalChunk = 1u << 19;
+
 class EncoderCore {
 public:
     // `shortest` is the shortest match length the parser wants found: 3 or 4.
@@ -47,6 +52,6 @@ public:
 void ParseLazy(EncoderCore& core);
 // Optimal parsing: shortest paths over the match candidates under costs
 // from the previous parse, block by block.
-void ParseOptimal(EncoderCore& core);
+void ParseOptimal(EncoderCore& core, int restarts);
 
 }  // namespace lha

@@ -35,16 +35,16 @@ private:
         while (pos < stop && !core_.output.Exceeded()) {
             Match m = FindAt(pos);
             if (m.length < 3) {
-                Emit(Token{0, 0, data[pos++]});
+                Emit(Token::Literal(data[pos++]));
                 continue;
             }
             while (m.length < kLazyEnough && pos + 1 < stop) {
                 const Match next = FindAt(pos + 1);
                 if (next.length <= m.length) break;
-                Emit(Token{0, 0, data[pos++]});
+                Emit(Token::Literal(data[pos++]));
                 m = next;
             }
-            Emit(Token{static_cast<std::uint16_t>(m.length), static_cast<std::uint16_t>(m.distance), 0});
+            Emit(Token::Match(m.length, m.distance));
             pos += m.length;
         }
         core_.InsertUpTo(pos);

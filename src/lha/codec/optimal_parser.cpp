@@ -2,13 +2,15 @@
 // distance class is collected once; then, a few times over, the cheapest
 // way through it is found under bit costs taken from the parse before. The
 // result is cut into blocks where separate codes pay for their tables, and
-// each block is parsed again under its own codes.
+// each block is parsed again under its own codes. The last block of a
+// segment is held back and goes on into the next segment.
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <limits>
 #include <vector>
 
 #include "lha/codec/encoder_core.h"
+#include "lha/codec/parse_costs.h"
 
 namespace lha {
 namespace {
@@ -17,77 +19,33 @@ using namespace static_huffman;
 
 constexpr int kProbes = 2048;
 constexpr int kProbesInsideLong = 32;
-constexpr std::uint32_t kSegment = 240 * 1024;  // input bytes parsed together; less than the encoder's chunk
-constexpr std::size_t kCandidateBudget = 1 << 20;  // ends a segment early, to bound memory
+constexpr std::uint32_t kSegment = 360 * 1024;    // input bytes parsed together
+constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
+static_assert(kSegment + kMaxMatch + 2 <= kOptimalChunk, "a segment and a longest match beyond it are read");
 constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
 constexpr int kSegmentPasses = 6;
 constexpr int kBlockPasses = 6;
-constexpr int kExactPasses = 4;               // the last passes price symbols by their real code lengths
-constexpr int kRestarts = 6;                  // fresh starts from a parse's estimated costs, while they gain
-constexpr std::size_t kSplitStep = 256;       // tokens between the block boundaries tried
-constexpr double kTokenBias = 0.03;           // among equal costs, fewer tokens
+constexpr int kExactPasses = 4;           // the last passes price symbols by their real code lengths
+constexpr int kFruitlessRestarts = 25;    // fresh starts after which no more are tried
+constexpr std::size_t kSplitStep = 256;   // tokens between the block boundaries tried
+constexpr double kTokenBias = 0.03;       // among equal costs, fewer tokens
+constexpr std::uint32_t kPriceRing = 512;  // more than a longest match
 
 struct Candidate {
     std::uint16_t length;
     std::uint16_t distance;
 };
 
-// Bit costs of the symbols; the P costs include the extra bits.
-struct Costs {
-    std::array<float, kNC> c{};
-    std::array<float, 18> p{};
-
-    // Fractional code lengths, from the symbols' shares: smooth enough to
-    // let a parse move away from the one before.
-    static Costs Estimated(const SymbolCounts& counts, int np) {
-        Costs costs;
-        Share(counts.c.data(), kNC, costs.c.data(), 8.0f);
-        Share(counts.p.data(), np, costs.p.data(), 4.0f);
-        for (int code = 2; code < np; ++code) costs.p[code] += static_cast<float>(code - 1);
-        return costs;
-    }
-
-    // The code lengths a block of these counts gets: a parse that is cheaper
-    // under them is smaller for certain. An unused symbol costs one bit more
-    // than the longest code.
-    static Costs Exact(const SymbolCounts& counts, const Params& params) {
-        const BlockCode code = DesignBlock(counts, params);
-        Costs costs;
-        const int longestC = *std::max_element(code.c.begin(), code.c.end());
-        for (int s = 0; s < kNC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
-        const int longestP = *std::max_element(code.p.begin(), code.p.begin() + params.np);
-        for (int p = 0; p < params.np; ++p) {
-            const int length = counts.p[p] != 0 ? code.p[p] : longestP + 1;
-            costs.p[p] = static_cast<float>(length + (p > 1 ? p - 1 : 0));
-        }
-        return costs;
-    }
-
-private:
-    static void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
-        double total = 0;
-        for (int i = 0; i < n; ++i) total += freq[i];
-        if (total == 0) {
-            std::fill(cost, cost + n, blank);
-            return;
-        }
-        const double unseen = std::log2(total + 2) + 2;
-        for (int i = 0; i < n; ++i)
-            cost[i] = freq[i] == 0 ? static_cast<float>(unseen) : static_cast<float>(std::log2(total / freq[i]));
-    }
-};
-
-SymbolCounts CountTokens(const Token* tokens, std::size_t count) {
-    SymbolCounts counts;
-    for (std::size_t i = 0; i < count; ++i) counts.Add(tokens[i]);
-    return counts;
-}
+// How the cheapest path reaches an offset: the length of the last token in
+// the low half, a match's distance in the high half (0 for a literal).
+std::uint32_t Step(std::uint32_t length, std::uint32_t distance) { return length | distance << 16; }
 
 std::uint32_t Covered(const Token& t) { return t.length == 0 ? 1 : t.length; }
 
 class OptimalParser {
 public:
-    explicit OptimalParser(EncoderCore& core) : core_(core) {}
+    // `restarts`: how many fresh starts from a parse's estimated costs.
+    OptimalParser(EncoderCore& core, int restarts) : core_(core), restarts_(restarts) {}
 
     void Run() {
         while (core_.Advance() && !core_.output.Exceeded()) {
@@ -95,11 +53,13 @@ public:
                 const std::uint32_t stop = core_.Stop();
                 if (core_.pos >= stop) break;
                 if (!core_.input.exhausted() && stop - core_.pos < kSegment) break;
-                const std::uint32_t end = stop - core_.pos < kSegment ? stop : core_.pos + kSegment;
-                core_.pos = ParseSegment(core_.pos, end);
+                const bool last = core_.input.exhausted() && stop - core_.pos <= kSegment;
+                const std::uint32_t end = last ? stop : core_.pos + kSegment;
+                core_.pos = ParseSegment(core_.pos, end, last);
                 if (core_.output.Exceeded()) return;
             }
         }
+        Write(carried_);
     }
 
 private:
@@ -107,7 +67,10 @@ private:
     // the budget runs out; returns where the stretch ends.
     std::uint32_t CollectCandidates(std::uint32_t begin, std::uint32_t end) {
         first_.clear();
+        first_.reserve(end - begin + 1);
         candidates_.clear();
+        // Never more than this: growing would hold two copies at once.
+        candidates_.reserve(std::min<std::size_t>(kCandidateBudget, std::size_t{end - begin} * MatchFinder::kMaxClasses));
         Match found[MatchFinder::kMaxClasses];
         std::uint32_t skipUntil = begin;
         std::uint32_t p = begin;
@@ -134,53 +97,66 @@ private:
     void ShortestPath(std::uint32_t from, std::uint32_t to, const Costs& costs, std::vector<Token>& tokens) {
         const std::uint32_t n = to - from;
         const std::uint8_t* data = core_.input.data() + begin_ + from;
-        price_.assign(n + 1, std::numeric_limits<double>::infinity());
-        step_.assign(n + 1, Candidate{0, 0});
-        price_[0] = 0;
+        // The prices of the offsets a token from offset i reaches, held by
+        // offset modulo a ring longer than the longest match.
+        std::array<double, kPriceRing> price;
+        price.fill(std::numeric_limits<double>::infinity());
+        price[0] = 0;
+        step_.assign(n + 1, 0);
         for (std::uint32_t i = 0; i < n; ++i) {
-            const double here = price_[i] + kTokenBias;
+            double& slot = price[i % kPriceRing];
+            const double here = slot + kTokenBias;
+            slot = std::numeric_limits<double>::infinity();  // offset i + kPriceRing's from now on
             const double literal = here + costs.c[data[i]];
-            if (literal < price_[i + 1]) {
-                price_[i + 1] = literal;
-                step_[i + 1] = Candidate{1, 0};
+            if (literal < price[(i + 1) % kPriceRing]) {
+                price[(i + 1) % kPriceRing] = literal;
+                step_[i + 1] = Step(1, 0);
             }
-            for (std::uint32_t k = first_[from + i]; k < first_[from + i + 1]; ++k) {
-                const Candidate cand = candidates_[k];
-                const float pCost = costs.p[PositionCode(cand.distance)];
-                const std::uint32_t longest = std::min<std::uint32_t>(cand.length, n - i);
-                const std::uint32_t shortest = cand.length >= kNice ? longest : ShortestWorthTrying(from + i, k, pCost, costs);
-                const double start = here + pCost;
-                for (std::uint32_t len = shortest; len <= longest; ++len) {
-                    const double total = start + costs.c[253 + len];
-                    if (total < price_[i + len]) {
-                        price_[i + len] = total;
-                        step_[i + len] = Candidate{static_cast<std::uint16_t>(len), cand.distance};
-                    }
-                }
-            }
+            RelaxMatches(from, i, n, here, costs, price);
         }
         tokens.clear();
+        tokens.reserve(n);
         for (std::uint32_t at = n; at > 0;) {
-            const Candidate s = step_[at];
-            if (s.distance == 0) {
-                tokens.push_back(Token{0, 0, data[at - 1]});
-                at -= 1;
-            } else {
-                tokens.push_back(Token{s.length, s.distance, 0});
-                at -= s.length;
-            }
+            const std::uint32_t length = step_[at] & 0xFFFF;
+            const std::uint32_t distance = step_[at] >> 16;
+            tokens.push_back(distance == 0 ? Token::Literal(data[at - 1]) : Token::Match(length, distance));
+            at -= length;
         }
         std::reverse(tokens.begin(), tokens.end());
     }
 
-    // The shortest length for which candidate `k` at `offset` may beat the
-    // nearer candidates that are as cheap.
-    std::uint32_t ShortestWorthTrying(std::uint32_t offset, std::uint32_t k, float pCost, const Costs& costs) const {
-        std::uint32_t shortest = kMinMatch;
-        for (std::uint32_t j = first_[offset]; j < k; ++j)
-            if (costs.p[PositionCode(candidates_[j].distance)] <= pCost)
-                shortest = std::max<std::uint32_t>(shortest, candidates_[j].length + 1u);
-        return shortest;
+    // Offers the matches at offset i of the path over [from, from + n),
+    // reached at price `here`, to the offsets they lead to.
+    void RelaxMatches(std::uint32_t from, std::uint32_t i, std::uint32_t n, double here, const Costs& costs,
+                      std::array<double, kPriceRing>& price) {
+        const std::uint32_t offset = from + i;
+        const std::uint32_t room = n - i;
+        const Candidate* cands = candidates_.data() + first_[offset];
+        const std::uint32_t count = first_[offset + 1] - first_[offset];
+        float pCosts[MatchFinder::kMaxClasses];
+        for (std::uint32_t k = 0; k < count; ++k) pCosts[k] = costs.p[PositionCode(cands[k].distance)];
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const Candidate cand = cands[k];
+            const std::uint32_t longest = std::min<std::uint32_t>(cand.length, room);
+            // Only the lengths that no nearer candidate as cheap reaches.
+            std::uint32_t shortest = kMinMatch;
+            if (cand.length >= kNice) {
+                shortest = longest;
+            } else {
+                for (std::uint32_t j = 0; j < k; ++j)
+                    if (pCosts[j] <= pCosts[k]) shortest = std::max<std::uint32_t>(shortest, cands[j].length + 1u);
+            }
+            const double start = here + pCosts[k];
+            for (std::uint32_t len = shortest; len <= longest; ++len) {
+                // Without branches: which offer wins is too random to predict.
+                const double total = start + costs.c[253 + len];
+                double& target = price[(i + len) % kPriceRing];
+                const bool better = total < target;
+                target = better ? total : target;
+                std::uint32_t& step = step_[i + len];
+                step = better ? Step(len, cand.distance) : step;
+            }
+        }
     }
 
     // Parses [from, to) `passes` times, each under the costs of the pass
@@ -189,7 +165,7 @@ private:
         std::uint64_t bestBits = UINT64_MAX;
         for (int pass = 0; pass < passes; ++pass) {
             ShortestPath(from, to, costs, trial_);
-            const SymbolCounts counts = CountTokens(trial_.data(), trial_.size());
+            const SymbolCounts counts = Counted(trial_);
             const std::uint64_t bits = DesignBlock(counts, core_.params).bits;
             if (bits < bestBits) {
                 bestBits = bits;
@@ -201,23 +177,38 @@ private:
         }
     }
 
-    // Integer code lengths hold a parse near the one before; the smooth
-    // estimate from the best parse so far starts a new run of passes that
-    // can get further. Stops once a run does not make `best` smaller.
+    // Integer code lengths hold a parse near the one before; a fresh run of
+    // passes from the smooth estimate of the best parse so far can get
+    // further, and once one has not, shaken costs lead it elsewhere.
     void Restart(std::uint32_t from, std::uint32_t to, int passes, std::vector<Token>& best) {
-        std::uint64_t bestBits = DesignBlock(CountTokens(best.data(), best.size()), core_.params).bits;
-        for (int run = 0; run < kRestarts; ++run) {
-            Iterate(from, to, Costs::Estimated(CountTokens(best.data(), best.size()), core_.params.np), passes, restart_);
-            const std::uint64_t bits = DesignBlock(CountTokens(restart_.data(), restart_.size()), core_.params).bits;
-            if (bits >= bestBits) return;
+        std::uint64_t bestBits = DesignBlock(Counted(best), core_.params).bits;
+        Jitter jitter;
+        int fruitless = 0;
+        for (int run = 0; run < restarts_ && fruitless < kFruitlessRestarts; ++run) {
+            Costs start = Costs::Estimated(Counted(best), core_.params.np);
+            if (fruitless > 0) jitter.Shake(start);
+            Iterate(from, to, start, passes, restart_);
+            const std::uint64_t bits = DesignBlock(Counted(restart_), core_.params).bits;
+            if (bits >= bestBits) {
+                ++fruitless;
+                continue;
+            }
             bestBits = bits;
             best.swap(restart_);
         }
     }
 
+    // The tokens to cut into blocks: those carried from the segment before,
+    // then this segment's.
+    const Token& TokenAt(std::size_t i) const {
+        return i < carried_.size() ? carried_[i] : segment_[i - carried_.size()];
+    }
+
     std::uint64_t BlockBits(std::size_t from, std::size_t to) const {
         if (to - from > kMaxBlockSymbols) return UINT64_MAX / 4;
-        return DesignBlock(CountTokens(segment_.data() + from, to - from), core_.params).bits;
+        SymbolCounts counts;
+        for (std::size_t i = from; i < to; ++i) counts.Add(TokenAt(i));
+        return DesignBlock(counts, core_.params).bits;
     }
 
     // Token boundaries that cut [from, to) into blocks: wherever two blocks
@@ -241,35 +232,71 @@ private:
     }
 
     // Codes [begin, end) or a first part of it; returns where coding stopped.
-    std::uint32_t ParseSegment(std::uint32_t begin, std::uint32_t end) {
+    // Unless nothing follows, the last block is held back to go on in the
+    // next segment: a segment's end is then no block boundary.
+    std::uint32_t ParseSegment(std::uint32_t begin, std::uint32_t end, bool last) {
         begin_ = begin;
-        end = CollectCandidates(begin, end);
-        const std::uint32_t n = end - begin;
+        const std::uint32_t collected = CollectCandidates(begin, end);
+        last = last && collected == end;
+        const std::uint32_t n = collected - begin;
         const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
         Iterate(0, n, costs, kSegmentPasses, segment_);
         Restart(0, n, kSegmentPasses, segment_);
 
         std::vector<std::size_t> cuts;
-        Split(0, segment_.size(), cuts);
+        Split(0, carried_.size() + segment_.size(), cuts);
         std::uint32_t from = 0;
         std::size_t token = 0;
         for (std::size_t cut : cuts) {
-            SymbolCounts counts;
+            // A block may begin with carried tokens: they stay as they are.
+            const std::size_t first = token;
+            for (; token < std::min(cut, carried_.size()); ++token) prefix_.Add(carried_[token]);
+            const std::size_t fixed = token - first;
             std::uint32_t to = from;
+            SymbolCounts counts = prefix_;
             for (; token < cut; ++token) {
-                counts.Add(segment_[token]);
-                to += Covered(segment_[token]);
+                counts.Add(TokenAt(token));
+                to += Covered(TokenAt(token));
             }
-            Iterate(from, to, Costs::Exact(counts, core_.params), kBlockPasses, block_);
-            Restart(from, to, kBlockPasses, block_);
-            for (std::size_t at = 0; at < block_.size(); at += kMaxBlockSymbols) {
-                const std::size_t count = std::min<std::size_t>(kMaxBlockSymbols, block_.size() - at);
-                WriteBlock(block_.data() + at, count, core_.params, core_.output, TableSearch::Thorough);
+            ParseBlock(from, to, counts);
+            block_.reserve(block_.size() + fixed);
+            block_.insert(block_.begin(), carried_.begin() + first, carried_.begin() + first + fixed);
+            prefix_.Clear();
+            if (cut == cuts.back() && !last && block_.size() <= kMaxBlockSymbols) {
+                next_.assign(block_.begin(), block_.end());
+            } else {
+                Write(block_);
             }
             from = to;
         }
-        return end;
+        carried_ = std::move(next_);
+        next_ = {};
+        return collected;
+    }
+
+    // Parses segment offsets [from, to) into `block_` under the codes of
+    // `counts`, the counts of the block's tokens so far.
+    void ParseBlock(std::uint32_t from, std::uint32_t to, const SymbolCounts& counts) {
+        block_.clear();
+        if (from == to) return;
+        Iterate(from, to, Costs::Exact(counts, core_.params), kBlockPasses, block_);
+        Restart(from, to, kBlockPasses, block_);
+    }
+
+    // The counts of `tokens` after those of the carried tokens their block
+    // begins with.
+    SymbolCounts Counted(const std::vector<Token>& tokens) const {
+        SymbolCounts counts = prefix_;
+        for (const Token& t : tokens) counts.Add(t);
+        return counts;
+    }
+
+    void Write(const std::vector<Token>& tokens) {
+        for (std::size_t at = 0; at < tokens.size(); at += kMaxBlockSymbols) {
+            const std::size_t count = std::min<std::size_t>(kMaxBlockSymbols, tokens.size() - at);
+            WriteBlock(tokens.data() + at, count, core_.params, core_.output, TableSearch::Thorough);
+        }
     }
 
     // Counts for the very first parse: the longest match everywhere.
@@ -281,10 +308,10 @@ private:
             for (std::uint32_t k = first_[i]; k < first_[i + 1]; ++k)
                 if (candidates_[k].length > c.length) c = candidates_[k];
             if (c.length >= 4) {
-                counts.Add(Token{c.length, c.distance, 0});
+                counts.Add(Token::Match(c.length, c.distance));
                 i += c.length;
             } else {
-                counts.Add(Token{0, 0, data[i]});
+                counts.Add(Token::Literal(data[i]));
                 ++i;
             }
         }
@@ -292,21 +319,24 @@ private:
     }
 
     EncoderCore& core_;
+    const int restarts_;
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
-    std::vector<double> price_;
-    std::vector<Candidate> step_;  // how the cheapest path reaches each offset
+    std::vector<std::uint32_t> step_;   // how the cheapest path reaches each offset
     std::vector<Token> trial_;
     std::vector<Token> restart_;
     std::vector<Token> segment_;
     std::vector<Token> block_;
+    std::vector<Token> carried_;  // the last block of the segment before
+    std::vector<Token> next_;     // this segment's last block, to carry on; sized to fit
+    SymbolCounts prefix_;         // the counts of the carried tokens the block parsed begins with
     SymbolCounts previous_;
     bool havePrevious_ = false;
 };
 
 }  // namespace
 
-void ParseOptimal(EncoderCore& core) { OptimalParser(core).Run(); }
+void ParseOptimal(EncoderCore& core, int restarts) { OptimalParser(core, restarts).Run(); }
 
 }  // namespace lha

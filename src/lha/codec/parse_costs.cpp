@@ -1,0 +1,58 @@
+#include "lha/codec/parse_costs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lha {
+namespace {
+
+using namespace static_huffman;
+
+constexpr double kJitter = 0.2;  // the share of itself a cost may move by
+
+void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
+    double total = 0;
+    for (int i = 0; i < n; ++i) total += freq[i];
+    if (total == 0) {
+        std::fill(cost, cost + n, blank);
+        return;
+    }
+    const double unseen = std::log2(total + 2) + 2;
+    for (int i = 0; i < n; ++i)
+        cost[i] = freq[i] == 0 ? static_cast<float>(unseen) : static_cast<float>(std::log2(total / freq[i]));
+}
+
+}  // namespace
+
+Costs Costs::Estimated(const SymbolCounts& counts, int np) {
+    Costs costs;
+    Share(counts.c.data(), kNC, costs.c.data(), 8.0f);
+    Share(counts.p.data(), np, costs.p.data(), 4.0f);
+    for (int code = 2; code < np; ++code) costs.p[code] += static_cast<float>(code - 1);
+    return costs;
+}
+
+Costs Costs::Exact(const SymbolCounts& counts, const Params& params) {
+    const BlockCode code = DesignBlock(counts, params);
+    Costs costs;
+    const int longestC = *std::max_element(code.c.begin(), code.c.end());
+    for (int s = 0; s < kNC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
+    const int longestP = *std::max_element(code.p.begin(), code.p.begin() + params.np);
+    for (int p = 0; p < params.np; ++p) {
+        const int length = counts.p[p] != 0 ? code.p[p] : longestP + 1;
+        costs.p[p] = static_cast<float>(length + (p > 1 ? p - 1 : 0));
+    }
+    return costs;
+}
+
+void Jitter::Shake(Costs& costs) {
+    for (float& c : costs.c) c = static_cast<float>(c * (1 + kJitter * Next()));
+    for (float& p : costs.p) p = static_cast<float>(p * (1 + kJitter * Next()));
+}
+
+double Jitter::Next() {
+    state_ = state_ * 1103515245u + 12345u;
+    return ((state_ >> 8) & 0xFFFF) / 32768.0 - 1.0;
+}
+
+}  // namespace lha

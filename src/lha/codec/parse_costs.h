@@ -1,0 +1,38 @@
+#pragma once
+// The bit costs an optimal parse prices its tokens by, and the shaking of
+// them that leads a parse out of the neighbourhood it settled in.
+#include <array>
+#include <cstdint>
+
+#include "lha/codec/block_writer.h"
+#include "lha/codec/static_huffman_format.h"
+
+namespace lha {
+
+// Bit costs of the symbols; the P costs include the extra bits.
+struct Costs {
+    std::array<float, static_huffman::kNC> c{};
+    std::array<float, 18> p{};
+
+    // Fractional code lengths, from the symbols' shares: smooth enough to
+    // let a parse move away from the one before.
+    static Costs Estimated(const SymbolCounts& counts, int np);
+
+    // The code lengths a block of these counts gets: a parse that is cheaper
+    // under them is smaller for certain. An unused symbol costs one bit more
+    // than the longest code.
+    static Costs Exact(const SymbolCounts& counts, const static_huffman::Params& params);
+};
+
+// Shakes costs at random, each by up to a fifth of itself. It starts from
+// the same seed every time: the same input always makes the same archive.
+class Jitter {
+public:
+    void Shake(Costs& costs);
+
+private:
+    double Next();  // uniform in [-1, 1)
+    std::uint32_t state_ = 12345;
+};
+
+}  // namespace lha
