@@ -2,7 +2,8 @@
 // compression (-lh5-, -lh6-, -lh7-, and -lh5- at maximum compression) and
 // for extraction, beside the corpus README's figures for LHa for UNIX 1.14i.
 // Peak heap use comes from a counting allocator, and is also measured on a
-// 64 MiB stream made on the fly, to show it does not grow with the input.
+// long stream made on the fly (64 MiB; 8 MiB, many segments, for the slow
+// maximum compression), to show it does not grow with the input.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,11 +132,11 @@ std::uint64_t MemberTotal(const std::vector<std::uint64_t>& packed) {
     return total;
 }
 
-// An archive's size estimated from its members: their data, a level-2
-// header of 34 bytes plus the name each, the end marker.
+// An archive's size from its members: their data, the level-1 header that
+// kestrun-lha writes by default (44 bytes plus the name), the end marker.
 std::uint64_t ArchiveEstimate(const std::vector<std::uint64_t>& packed) {
     std::uint64_t total = MemberTotal(packed) + 1;
-    for (const CorpusFile& f : Corpus()) total += 34 + f.name.size();
+    for (const CorpusFile& f : Corpus()) total += 44 + f.name.size();
     return total;
 }
 
@@ -150,8 +151,9 @@ void CompressCorpus(benchmark::State& state, int method, bool optimal, double re
     }
     const std::size_t before = liveBytes.load();
     peakBytes = before;
+    const std::uint64_t longInput = (optimal ? 8ull : 64ull) << 20;
     {
-        GeneratedSource big(64ull << 20);
+        GeneratedSource big(longInput);
         CountingSink out;
         lha::Encode({method, optimal}, big, out, UINT64_MAX);
     }
@@ -161,8 +163,12 @@ void CompressCorpus(benchmark::State& state, int method, bool optimal, double re
     state.counters["archive_bytes"] = static_cast<double>(ArchiveEstimate(packed));
     state.counters["reference_bytes"] = referenceSize;
     state.counters["members_vs_reference_%"] = 100.0 * (members - referenceSize) / referenceSize;
+    // The reference is a whole archive file: this is the like-for-like figure.
+    const double archive = static_cast<double>(ArchiveEstimate(packed));
+    state.counters["archive_vs_reference_%"] = 100.0 * (archive - referenceSize) / referenceSize;
     state.counters["reference_MB/s"] = referenceMBps;
-    state.counters["peak_heap_MiB_64MiB_input"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
+    state.counters["peak_heap_MiB"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
+    state.counters["long_input_MiB"] = static_cast<double>(longInput >> 20);
 }
 
 void BM_CompressLh5(benchmark::State& state) { CompressCorpus(state, 5, false, 1071993, 15); }

@@ -246,33 +246,52 @@ private:
 
         std::vector<std::size_t> cuts;
         Split(0, carried_.size() + segment_.size(), cuts);
-        std::uint32_t from = 0;
-        std::size_t token = 0;
-        for (std::size_t cut : cuts) {
+        const std::vector<PlannedBlock> plan = Plan(cuts);
+        std::vector<Token>().swap(segment_);  // its room goes to the block parses
+        for (const PlannedBlock& planned : plan) {
             // A block may begin with carried tokens: they stay as they are.
-            const std::size_t first = token;
-            for (; token < std::min(cut, carried_.size()); ++token) prefix_.Add(carried_[token]);
-            const std::size_t fixed = token - first;
-            std::uint32_t to = from;
-            SymbolCounts counts = prefix_;
-            for (; token < cut; ++token) {
-                counts.Add(TokenAt(token));
-                to += Covered(TokenAt(token));
-            }
-            ParseBlock(from, to, counts);
-            block_.reserve(block_.size() + fixed);
-            block_.insert(block_.begin(), carried_.begin() + first, carried_.begin() + first + fixed);
+            prefix_ = planned.prefix;
+            ParseBlock(planned.from, planned.to, planned.counts);
+            block_.reserve(block_.size() + planned.fixed);
+            block_.insert(block_.begin(), carried_.begin() + planned.first, carried_.begin() + planned.first + planned.fixed);
             prefix_.Clear();
-            if (cut == cuts.back() && !last && block_.size() <= kMaxBlockSymbols) {
+            if (&planned == &plan.back() && !last && block_.size() <= kMaxBlockSymbols) {
                 next_.assign(block_.begin(), block_.end());
             } else {
                 Write(block_);
             }
-            from = to;
         }
         carried_ = std::move(next_);
         next_ = {};
+        std::vector<Token>().swap(block_);  // its room goes to the next segment's parses
         return collected;
+    }
+
+    // A block to parse: segment offsets [from, to), after `fixed` carried
+    // tokens from `first` on; the counts of those and of all its tokens.
+    struct PlannedBlock {
+        std::uint32_t from, to;
+        std::size_t first, fixed;
+        SymbolCounts prefix, counts;
+    };
+
+    std::vector<PlannedBlock> Plan(const std::vector<std::size_t>& cuts) const {
+        std::vector<PlannedBlock> plan;
+        std::uint32_t from = 0;
+        std::size_t token = 0;
+        for (std::size_t cut : cuts) {
+            PlannedBlock block{from, from, token, 0, {}, {}};
+            for (; token < std::min(cut, carried_.size()); ++token) block.prefix.Add(carried_[token]);
+            block.fixed = token - block.first;
+            block.counts = block.prefix;
+            for (; token < cut; ++token) {
+                block.counts.Add(TokenAt(token));
+                block.to += Covered(TokenAt(token));
+            }
+            from = block.to;
+            plan.push_back(block);
+        }
+        return plan;
     }
 
     // Parses segment offsets [from, to) into `block_` under the codes of
