@@ -20,13 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int method = 5 + data[0] % 3;
     const bool optimal = (data[0] / 3) % 2 == 1;
     const bool limited = (data[0] / 6) % 2 == 1;
+    // A few fresh starts of the optimal parse: the stream is what is checked,
+    // and more would only cost runs.
+    const int restarts = 1 + (data[0] / 12) % 3;
     const std::uint8_t* input = data + 1;
     const std::size_t inputSize = size - 1;
     const std::uint64_t limit = limited ? inputSize / 2 : UINT64_MAX;
 
     fuzz::PieceSource in(input, inputSize, 1 + data[0] % 5000);
     VectorSink packed;
-    const lha::EncodeResult result = lha::Encode({method, optimal}, in, packed, limit);
+    const lha::EncodeResult result = lha::Encode({method, optimal, restarts}, in, packed, limit);
     if (packed.bytes.size() > limit) std::abort();
     if (result.exceededLimit) return 0;
     if (result.originalSize != inputSize || result.compressedSize != packed.bytes.size()) std::abort();

@@ -252,8 +252,11 @@ private:
             // A block may begin with carried tokens: they stay as they are.
             prefix_ = planned.prefix;
             ParseBlock(planned.from, planned.to, planned.counts);
-            block_.reserve(block_.size() + planned.fixed);
-            block_.insert(block_.begin(), carried_.begin() + planned.first, carried_.begin() + planned.first + planned.fixed);
+            if (planned.fixed != 0) {
+                const auto carried = carried_.begin() + static_cast<std::ptrdiff_t>(planned.first);
+                block_.reserve(block_.size() + planned.fixed);
+                block_.insert(block_.begin(), carried, carried + static_cast<std::ptrdiff_t>(planned.fixed));
+            }
             prefix_.Clear();
             if (&planned == &plan.back() && !last && block_.size() <= kMaxBlockSymbols) {
                 next_.assign(block_.begin(), block_.end());
