@@ -1,17 +1,17 @@
 # The 8x14 console font, turned into C++ data at build time.
 #
-# The glyphs come from the VGA fonts of the Debian package kbd. Their Nordic
+# The glyphs come from the VGA fonts of the Debian package console-data. Their Nordic
 # code page 865 font is code page 437 but for three codes, whose glyphs are
 # taken from the same family's code page 850 font: 9Bh the cent sign (850's
 # BDh), 9Dh the yen sign (850's BEh) and AFh the right guillemet (850's AFh).
 find_package(ZLIB REQUIRED)
 
-set(KESTRUN_FONT_DIR /usr/share/consolefonts CACHE PATH "Where the kbd console fonts lie")
+set(KESTRUN_FONT_DIR /usr/share/consolefonts CACHE PATH "Where the console-data fonts lie")
 set(font_base ${KESTRUN_FONT_DIR}/cp865-8x14.psf.gz)
 set(font_extra ${KESTRUN_FONT_DIR}/cp850-8x14.psf.gz)
 foreach(font ${font_base} ${font_extra})
   if(NOT EXISTS ${font})
-    message(FATAL_ERROR "The console font ${font} is missing: install the Debian package kbd (scripts/setup does).")
+    message(FATAL_ERROR "The console font ${font} is missing: install the Debian package console-data (scripts/setup does).")
   endif()
 endforeach()
 

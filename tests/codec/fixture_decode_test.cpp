@@ -10,7 +10,7 @@
 namespace codec_test {
 namespace {
 
-const std::string kFixtures = KESTRUN_SOURCE_DIR "/../shared/fixtures/lzh/";
+const std::string kFixtures = KESTRUN_FIXTURE_DIR "/";
 
 struct Expected {
     std::string archive;

@@ -2,7 +2,7 @@
 // The tree the activity scenarios share: C: holds the archiver in C:\lha
 // (where the program starts, so that is the archiver location), documents
 // in C:\docs and archives in C:\arc; D: is storage. Archives made by other
-// authors come from the shared fixtures.
+// authors come from the fixture archives of tests/fixtures/lzh.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +46,7 @@ public:
     void CopyFixture(const std::string& fixture, const std::string& relative) {
         const std::filesystem::path to = tree.root() / relative;
         std::filesystem::create_directories(to.parent_path());
-        std::filesystem::copy_file(std::filesystem::path("/work/shared/fixtures/lzh") / fixture, to,
+        std::filesystem::copy_file(std::filesystem::path(KESTRUN_FIXTURE_DIR) / fixture, to,
                                    std::filesystem::copy_options::overwrite_existing);
     }
 

@@ -58,7 +58,6 @@ TEST(PathExtractForm, RestoresTheTreeOfABackupIntoTheDestination) {
 
 TEST(PathExtractForm, ExtractsAnArchiveThatDosLhaWrote) {
     ActivityDesk desk;
-    if (!std::filesystem::exists("/work/shared/fixtures/lzh/dos-lha213/subdir.lzh")) GTEST_SKIP() << "no fixtures";
     desk.CopyFixture("dos-lha213/subdir.lzh", "c/arc/SUBDIR.LZH");
     const RunResult run = desk.Run(Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") +
                                    Keys("SUBDIR.LZH\r"));

@@ -11,7 +11,7 @@
 namespace lha::test {
 namespace {
 
-const fs::path kFixtures = "/work/shared/fixtures/lzh";
+const fs::path kFixtures = KESTRUN_FIXTURE_DIR;
 
 struct Expected {
     std::string member, sha256;
