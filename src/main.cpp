@@ -13,7 +13,7 @@ namespace {
 
 struct Afterwords {
     std::string snapshots;  // why KESTRUN_SNAPSHOTS wrote nothing
-    std::string end;        // why a trap ended the program
+    std::string end;        // why a trap ended the program, unless the kept screen says so
 };
 
 // Runs the program; what the user should still read is printed only once
@@ -24,7 +24,10 @@ Afterwords RunInTerminal(kestrun::Dos dos) {
     Afterwords words;
     words.snapshots = kestrun::InstallSnapshotsFromEnvironment(machine.console());
     kestrun::RunKestrun(machine);
-    words.end = machine.endReport();
+    // Every end but a plain quit leaves the last screen in sight.
+    if (!machine.endReport().empty()) host.KeepLastScreen();
+    host.Restore();
+    if (!machine.endReportOnScreen()) words.end = machine.endReport();
     return words;
 }
 

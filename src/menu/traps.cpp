@@ -27,7 +27,7 @@ std::string ErrorLine(int number) {
 }
 
 [[noreturn]] void EndFromTrap(Machine& machine, std::string errorLine) {
-    machine.SetEndReport(std::move(errorLine));
+    machine.SetEndReport(std::move(errorLine), true);
     throw EndTheProgram{};
 }
 

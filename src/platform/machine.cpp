@@ -35,7 +35,10 @@ void Machine::SetTrapHandlers(TrapHandler errorTrap, TrapHandler printerTrap) {
 void Machine::ArmErrorTrap() { trap_ = Trap::Error; }
 void Machine::ArmPrinterTrap() { trap_ = Trap::Printer; }
 
-void Machine::SetEndReport(std::string report) { endReport_ = std::move(report); }
+void Machine::SetEndReport(std::string report, bool onScreen) {
+    endReport_ = std::move(report);
+    endReportOnScreen_ = onScreen;
+}
 
 Machine::TrapOutcome Machine::HandFailureToTrap(int number) {
     const TrapHandler* handler = nullptr;

@@ -65,8 +65,10 @@ public:
     // What the user should read on the restored terminal after the end: the
     // error line of a trap that ended the program, or the report of a
     // failure that came before any trap was armed. Empty after a plain quit.
-    void SetEndReport(std::string report);
+    // `onScreen`: the screen shows it already (a trap printed it there).
+    void SetEndReport(std::string report, bool onScreen = false);
     const std::string& endReport() const { return endReport_; }
+    bool endReportOnScreen() const { return endReportOnScreen_; }
 
     Console& console() { return console_; }
     Dos& dos() { return dos_; }
@@ -88,6 +90,7 @@ private:
     AbortState abortState_ = AbortState::Off;
     bool abortPending_ = false;
     std::string endReport_;
+    bool endReportOnScreen_ = false;
 };
 
 }  // namespace kestrun

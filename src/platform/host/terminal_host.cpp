@@ -28,7 +28,11 @@ TerminalHost::TerminalHost()
 
 TerminalHost::~TerminalHost() { Restore(); }
 
-void TerminalHost::Restore() { session_.Restore(); }
+void TerminalHost::Restore() {
+    const bool keep = keepLastScreen_ && screen_ != nullptr;
+    keepLastScreen_ = false;
+    session_.Restore(keep ? renderer_.RenderAsLines(*screen_) : std::string());
+}
 
 void TerminalHost::Present(const Screen& screen) {
     const bool resized = TakeResize();

@@ -36,6 +36,9 @@ public:
 
     // Gives the terminal back now; the host draws and reads nothing after.
     void Restore();
+    // When the terminal is given back, the screen last presented is written
+    // to its normal screen, so that it stays in sight after the program.
+    void KeepLastScreen() { keepLastScreen_ = true; }
 
     void Present(const Screen& screen) override;
     // Throws std::runtime_error when the terminal has gone away.
@@ -64,6 +67,7 @@ private:
     const Screen* screen_ = nullptr;
     std::optional<std::uint64_t> paintedVersion_;
     std::int64_t lastInput_ = 0;
+    bool keepLastScreen_ = false;
 };
 
 }  // namespace kestrun

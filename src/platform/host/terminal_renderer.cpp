@@ -34,6 +34,12 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     return lines;
 }
 
+bool HoldsText(const Screen& screen, int row) {
+    for (int column = 1; column <= Screen::Columns; ++column)
+        if (PictureOfCell(screen, row, column).ch != U' ') return true;
+    return false;
+}
+
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(ColourDepth depth, int rows, int columns) : sgr_(MakeSgrColours(depth)) {
@@ -71,6 +77,26 @@ std::string TerminalRenderer::Render(const Screen& screen) {
     }
     RenderCursor(screen, out);
     painted_ = true;
+    return out;
+}
+
+std::string TerminalRenderer::RenderAsLines(const Screen& screen) const {
+    int first = 1, last = Screen::Rows;
+    while (first <= last && !HoldsText(screen, first)) ++first;
+    while (last >= first && !HoldsText(screen, last)) --last;
+    std::string out;
+    for (int row = first; row <= last; ++row) {
+        int fg = -1, bg = -1;
+        for (int column = 1; column <= Screen::Columns; ++column) {
+            const TerminalCell cell = PictureOfCell(screen, row, column);
+            if (cell.fg != fg || cell.bg != bg)
+                out += "\x1b[" + sgr_.foreground[cell.fg] + ";" + sgr_.background[cell.bg] + "m";
+            fg = cell.fg;
+            bg = cell.bg;
+            AppendUtf8(cell.ch, out);
+        }
+        out += "\x1b[0m\r\n";
+    }
     return out;
 }
 

@@ -26,6 +26,10 @@ public:
 
     // The bytes that make the terminal show the screen.
     std::string Render(const Screen& screen);
+    // The screen's rows from the first to the last that holds text, in
+    // their colours, as lines for the terminal's normal screen: what the
+    // program last showed stays readable after it ends.
+    std::string RenderAsLines(const Screen& screen) const;
 
     bool fits() const { return rows_ >= Screen::Rows && columns_ >= Screen::Columns; }
 

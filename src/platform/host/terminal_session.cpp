@@ -206,9 +206,11 @@ TerminalSession::~TerminalSession() {
 }
 
 // The terminal first: a signal that comes in between finds it restored.
-void TerminalSession::Restore() {
+void TerminalSession::Restore(std::string_view afterwards) {
+    const bool wasActive = active.load();
     RestoreTerminal();
     UninstallHandlers();
+    if (wasActive) WriteAll(afterwards);
 }
 
 bool TerminalSession::Write(std::string_view bytes) { return active.load() && WriteAll(bytes); }

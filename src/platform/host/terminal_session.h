@@ -28,7 +28,8 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Puts the terminal back now; later writes are dropped. Safe to repeat.
-    void Restore();
+    // `afterwards` is written to the restored terminal's normal screen, once.
+    void Restore(std::string_view afterwards = {});
 
     // Writes all bytes to the terminal; false when it is gone or restored.
     bool Write(std::string_view bytes);
