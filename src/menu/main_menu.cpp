@@ -1,4 +1,5 @@
 #include "forms/form_labels.h"
+#include "menu/fitted_text.h"
 #include "menu/letter_case.h"
 #include "menu/program.h"
 
@@ -51,6 +52,9 @@ constexpr Label MenuTexts[] = {
     {20, 25, 11, "current dir: "},
 };
 
+// From column 38 up to the frame, which runs through column 80.
+constexpr std::size_t CurrentDirectoryWidth = 79 - 38 + 1;
+
 constexpr Label PressLine[] = {
     {23, 25, 15, " press "},
     {23, 31, 14, " (key)  "},
@@ -93,7 +97,7 @@ void MainMenu(Machine& machine, std::string& ArchiverDrive, std::string& Archive
     PaintLabels(machine, MenuTexts);
     machine.SetColours(15, 1);
     machine.PlaceCursor(20, 38);
-    machine.Print(machine.CurrentDirectory());
+    machine.Print(FittedFromTheEnd(machine.CurrentDirectory(), CurrentDirectoryWidth));
     PaintLabels(machine, PressLine);
     machine.SetColours(11, 1);  // the notes screen and the memory report start in these
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/console/snapshots.h"
+
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
@@ -91,6 +95,43 @@ TEST(MainMenu, DrawsTwoDashedBordersWithOneBackgroundPixelBetween) {
     for (int y : {8, 100, 342}) EXPECT_EQ(menu.shownPixel(6, y), 1) << "gap left " << y;
     EXPECT_EQ(menu.shownPixel(4, 4), 1);
     EXPECT_EQ(menu.shownPixel(636, 346), 1);
+}
+
+// Started in a directory of 400 characters, the menu shows the end of it
+// inside the frame: the snapshot's border is that of a short directory's
+// menu pixel for pixel, and nothing wrapped to row 25 or scrolled.
+TEST(MainMenu, ALongCurrentDirectoryStaysInsideTheFrame) {
+    const std::string outer(200, 'a'), inner(196, 'b');  // with C:\ and a separator: 400
+    RunOptions options;
+    options.keys = Keys("q");
+    DriveTree shortTree, longTree;
+    shortTree.Map('C', "c");
+    longTree.Map('C', "c");
+    std::filesystem::create_directories(longTree.root() / "c" / outer / inner);
+    options.startDirectory = "c/" + outer + "/" + inner;
+    const RunResult longRun = RunKestrunScript(longTree, options);
+    options.startDirectory = "c";
+    const RunResult shortRun = RunKestrunScript(shortTree, options);
+    ASSERT_EQ(longRun.currentDirectory.size(), 400u);
+
+    const auto folder = std::filesystem::path(KESTRUN_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(folder);
+    PngImage shown, reference;
+    ASSERT_EQ(WriteScreenPng(longRun.screens.front(), folder / "menu-long-directory.png"), "");
+    ASSERT_EQ(WriteScreenPng(shortRun.screens.front(), folder / "menu-short-directory.png"), "");
+    ASSERT_EQ(ReadPng(folder / "menu-long-directory.png", shown), "");
+    ASSERT_EQ(ReadPng(folder / "menu-short-directory.png", reference), "");
+    int differing = 0;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x < 8 || x >= 632 || y < 14 || y >= 336) differing += shown.at(x, y) != reference.at(x, y);
+    EXPECT_EQ(differing, 0) << "the cells of rows 1 and 25 and columns 1 and 80";
+
+    const Screen& menu = longRun.screens.front();
+    EXPECT_EQ(TextAt(menu, 2, 32, 9), " KESTRUN ") << "nothing scrolled";
+    EXPECT_EQ(TextAt(menu, 20, 38, 42), "..." + inner.substr(inner.size() - 39));
+    EXPECT_EQ(menu.rowText(25), std::string(80, ' '));
+    EXPECT_EQ(menu.rowText(21), std::string(80, ' '));
 }
 
 TEST(MainMenu, ActsOnUpperCaseKeysLikeLowerCase) {
