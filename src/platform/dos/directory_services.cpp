@@ -102,7 +102,7 @@ int Dos::GetEntry(std::string_view path, DirectoryEntry& entry) {
         }
         const auto found = FindTargetEntry(target);
         if (!found) return dos_code::FileNotFound;
-        entry = ToDirectoryEntry(found->name, found->status);
+        entry = ToDirectoryEntry(found->dosName, found->status);
         return dos_code::Success;
     });
 }
@@ -119,8 +119,8 @@ int Dos::ListDirectory(std::string_view path, DirectoryListing& listing, bool in
         listing.entries.clear();
         for (const auto& entry : ListHostEntries(directory.host, directory.root)) {
             if (IsHiddenName(entry.name) && !includeHidden) continue;
-            if (!MatchesDosWildcard(pattern, entry.name)) continue;
-            listing.entries.push_back(ToDirectoryEntry(entry.name, entry.status));
+            if (!MatchesDosWildcard(pattern, entry.dosName)) continue;
+            listing.entries.push_back(ToDirectoryEntry(entry.dosName, entry.status));
         }
         return dos_code::Success;
     });
@@ -143,7 +143,8 @@ int Dos::MakeDirectory(std::string_view path) {
         if (target.name.empty()) return path.empty() ? dos_code::PathNotFound : dos_code::AccessDenied;
         if (HasDosWildcard(target.name)) return dos_code::PathNotFound;
         if (FindTargetEntry(target)) return dos_code::AccessDenied;
-        return ChangeIn(target.directory, [&](int at) { return ::mkdirat(at, target.name.c_str(), 0777); });
+        const std::string name = HostNameOfTarget(target);
+        return ChangeIn(target.directory, [&](int at) { return ::mkdirat(at, name.c_str(), 0777); });
     });
 }
 
@@ -181,9 +182,10 @@ int Dos::Rename(std::string_view from, std::string_view to) {
         if (const auto existing = FindTargetEntry(destination)) {
             // Only the file itself may stand under the new name: a change of case.
             if (existing->path != entry->path) return dos_code::AccessDenied;
-            if (destination.directory.host / destination.name == entry->path) return dos_code::Success;
+            if (destination.directory.host / HostNameOfTarget(destination) == entry->path) return dos_code::Success;
         }
-        return RenameWithoutReplacing(source.directory, entry->name, destination.directory, destination.name);
+        return RenameWithoutReplacing(source.directory, entry->name, destination.directory,
+                                      HostNameOfTarget(destination));
     });
 }
 

@@ -1,6 +1,7 @@
 // Construction and the operations named after DOS services, which raise the
 // program's error numbers.
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 
 #include <unistd.h>
 
@@ -25,8 +26,8 @@ std::vector<std::string> NamesBelow(const fs::path& root, const fs::path& start)
     std::vector<std::string> names;
     for (const auto& part : start.lexically_relative(root)) {
         const std::string name = part.string();
-        if (name.empty() || name == "." || !IsDosNameable(name)) break;
-        names.push_back(name);
+        if (name.empty() || name == ".") break;
+        names.push_back(DosNameOf(name));
     }
     return names;
 }
@@ -121,10 +122,10 @@ std::string Dos::FindFirst(std::string_view pattern) {
         };
         if (!HasDosWildcard(target.name)) {
             const auto entry = FindTargetEntry(target);
-            return entry && isOrdinaryFile(*entry) ? entry->name : std::string();
+            return entry && isOrdinaryFile(*entry) ? entry->dosName : std::string();
         }
         for (const auto& entry : ListHostEntries(target.directory.host, target.directory.root))
-            if (isOrdinaryFile(entry) && MatchesDosWildcard(target.name, entry.name)) return entry.name;
+            if (isOrdinaryFile(entry) && MatchesDosWildcard(target.name, entry.dosName)) return entry.dosName;
         return {};
     } catch (const ResolveFailure& failure) {
         switch (failure.failure) {

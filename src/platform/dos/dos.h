@@ -20,7 +20,7 @@ struct DriveMapError : std::runtime_error {
 
 // One entry of a directory as DIR shows it.
 struct DirectoryEntry {
-    std::string name;  // the host's spelling
+    std::string name;  // the host's spelling, in DOS characters (host_names.h)
     bool directory = false;
     bool hidden = false;    // a dot file
     bool readOnly = false;  // the owner may not write it
@@ -43,7 +43,8 @@ struct DirectoryListing {
 // "\" (or "/"); "\" first starts at the root, else at the drive's current
 // directory; "." and ".." as in DOS (".." never goes above the root).
 // Names are matched against the host without regard to case, the exact
-// spelling first, and are shown in the host's spelling. Nothing outside a
+// spelling first, and are shown in the host's spelling; host names and DOS
+// names convert as host_names.h says. Nothing outside a
 // drive's host directory is ever reached: a symbolic link that leads out of
 // it is as if it were not there.
 class Dos {

@@ -5,6 +5,7 @@
 
 #include "common/dos_error.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/resolve.h"
 
 namespace kestrun {
@@ -26,7 +27,7 @@ fs::path Dos::ToHost(std::string_view dosPath) const {
         const Target target = ResolveTarget(*state_, dosPath);
         if (target.name.empty()) return target.directory.host;
         if (const auto entry = FindTargetEntry(target)) return entry->path;
-        const fs::path path = target.directory.host / target.name;
+        const fs::path path = target.directory.host / HostNameOfTarget(target);
         // A link that is not seen leads out of the drive or nowhere; whatever
         // is written through it would land outside.
         if (IsSymbolicLink(path)) throw DosError{dos_code::AccessDenied};
@@ -43,7 +44,7 @@ std::string Dos::FullPath(std::string_view dosPath) const {
         if (target.name.empty()) return text;
         if (text.back() != '\\') text += '\\';
         const auto entry = FindTargetEntry(target);
-        return text + (entry ? entry->name : target.name);
+        return text + (entry ? entry->dosName : target.name);
     } catch (const ResolveFailure& failure) {
         throw DosError{DosCodeOf(failure.failure)};
     }
@@ -69,7 +70,8 @@ std::optional<std::string> Dos::ToDos(const fs::path& hostPath) const {
     if (!best) return std::nullopt;
     Location location{*best, bestRoot, path, {}};
     for (const auto& part : path.lexically_relative(bestRoot))
-        if (const std::string name = part.string(); !name.empty() && name != ".") location.names.push_back(name);
+        if (const std::string name = part.string(); !name.empty() && name != ".")
+            location.names.push_back(DosNameOf(name));
     return location.DosText();
 }
 

@@ -96,7 +96,7 @@ int Dos::Create(std::string_view path, int& handle) {
         }
         // O_EXCL: a name held by something unseen (a link out of the drive,
         // a pipe) is refused rather than followed.
-        const fs::path path = target.directory.host / target.name;
+        const fs::path path = target.directory.host / HostNameOfTarget(target);
         return OpenHandle(*state_, target.directory, path, O_RDWR | O_CREAT | O_EXCL, handle);
     });
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/dos/dos_path.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/resolve_failure.h"
 
 namespace kestrun::dos_detail {
@@ -26,6 +27,7 @@ std::optional<EntryKind> KindOf(const struct stat& status) {
 std::optional<HostEntry> Classify(const fs::path& directory, const std::string& name, const fs::path& root) {
     HostEntry entry;
     entry.name = name;
+    entry.dosName = DosNameOf(name);
     entry.path = directory / name;
     struct stat own {};
     if (::lstat(entry.path.c_str(), &own) != 0) {
@@ -55,15 +57,15 @@ std::vector<std::string> NamesIn(const fs::path& directory) {
     std::vector<std::string> names;
     while (const dirent* item = ::readdir(stream.get())) {
         const std::string_view name = item->d_name;
-        if (name == "." || name == ".." || !IsDosNameable(name)) continue;
+        if (name == "." || name == "..") continue;
         names.emplace_back(name);
     }
     return names;
 }
 
 bool ByName(const HostEntry& a, const HostEntry& b) {
-    const std::string foldedA = FoldedName(a.name), foldedB = FoldedName(b.name);
-    return foldedA != foldedB ? foldedA < foldedB : a.name < b.name;
+    const std::string foldedA = FoldedName(a.dosName), foldedB = FoldedName(b.dosName);
+    return foldedA != foldedB ? foldedA < foldedB : a.dosName < b.dosName;
 }
 
 }  // namespace
@@ -77,13 +79,15 @@ bool LiesWithin(const fs::path& path, const fs::path& root) {
     return true;
 }
 
-std::optional<HostEntry> FindHostEntry(const fs::path& directory, std::string_view name, const fs::path& root) {
-    if (!IsDosNameable(name)) return std::nullopt;
-    if (auto exact = Classify(directory, std::string(name), root)) return exact;
+std::optional<HostEntry> FindHostEntry(const fs::path& directory, std::string_view dosName, const fs::path& root) {
+    if (!IsDosNameable(dosName)) return std::nullopt;
+    const std::string hostName = HostNameOf(dosName);
+    if (!IsUsableHostName(hostName)) return std::nullopt;
+    if (auto exact = Classify(directory, hostName, root)) return exact;
     // Without the exact spelling, the first name in byte order that differs only in case.
     std::vector<std::string> candidates;
-    for (auto& hostName : NamesIn(directory))
-        if (SameNameIgnoringCase(hostName, name)) candidates.push_back(std::move(hostName));
+    for (auto& name : NamesIn(directory))
+        if (SameNameIgnoringCase(DosNameOf(name), dosName)) candidates.push_back(std::move(name));
     std::sort(candidates.begin(), candidates.end());
     for (const auto& candidate : candidates)
         if (auto entry = Classify(directory, candidate, root)) return entry;

@@ -14,7 +14,8 @@ enum class EntryKind { File, Directory };
 // A name in a host directory that this DOS can see: a regular file or a
 // directory, or a symbolic link that leads to one inside the drive.
 struct HostEntry {
-    std::string name;              // its own name in its directory
+    std::string name;              // its own name in its directory, as the host spells it
+    std::string dosName;           // the same as this DOS shows it (see host_names.h)
     EntryKind kind = EntryKind::File;
     std::filesystem::path path;    // the directory and the name: the link itself for a link
     std::filesystem::path target;  // canonical: where it leads
@@ -24,11 +25,11 @@ struct HostEntry {
 // Both paths canonical; the root itself counts as within.
 bool LiesWithin(const std::filesystem::path& path, const std::filesystem::path& root);
 
-// `directory` is canonical and lies within `root`. Raises ResolveFailure
-// Denied when the host refuses to look into the directory.
-std::optional<HostEntry> FindHostEntry(const std::filesystem::path& directory, std::string_view name,
+// The entry of a DOS name. `directory` is canonical and lies within `root`.
+// Raises ResolveFailure Denied when the host refuses to look into the directory.
+std::optional<HostEntry> FindHostEntry(const std::filesystem::path& directory, std::string_view dosName,
                                        const std::filesystem::path& root);
-// The visible entries, sorted by name without regard to case, then by spelling.
+// The visible entries, sorted by DOS name without regard to case, then by spelling.
 std::vector<HostEntry> ListHostEntries(const std::filesystem::path& directory, const std::filesystem::path& root);
 
 }  // namespace kestrun::dos_detail

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/dos_wildcard.h"
+#include "platform/dos/host_names.h"
 
 namespace kestrun::dos_detail {
 
@@ -103,8 +104,14 @@ std::optional<HostEntry> FindTargetEntry(const Target& target) {
 Location Enter(const Location& location, const HostEntry& directory) {
     Location inner = location;
     inner.host = directory.target;
-    inner.names.push_back(directory.name);
+    inner.names.push_back(directory.dosName);
     return inner;
+}
+
+std::string HostNameOfTarget(const Target& target) {
+    std::string name = HostNameOf(target.name);
+    if (!IsUsableHostName(name)) Fail(Failure::Unholdable);
+    return name;
 }
 
 int DosCodeOf(Failure failure) {

@@ -40,6 +40,9 @@ Location ResolveDirectory(DosState& state, std::string_view path);
 Target ResolveTarget(DosState& state, std::string_view path);
 // The entry the target's name names, if it exists and can be seen.
 std::optional<HostEntry> FindTargetEntry(const Target& target);
+// The host name the target's name stands for, to make an entry by. Raises
+// Unholdable when it could name no entry of the directory.
+std::string HostNameOfTarget(const Target& target);
 // The directory an entry of `location` leads to.
 Location Enter(const Location& location, const HostEntry& directory);
 

@@ -5,7 +5,7 @@
 
 #include "platform/console/font.h"
 #include "platform/console/screen.h"
-#include "platform/host/terminal_cp437.h"
+#include "common/cp437.h"
 #include "platform/host/terminal_line_art.h"
 
 namespace kestrun {

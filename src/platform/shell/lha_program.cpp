@@ -1,8 +1,11 @@
 // The archiver as a program of the virtual DOS: DOS paths resolved through
-// the drive map, its report written to the program's standard output.
+// the drive map, its report written to the program's standard output. The
+// archiver itself works in host names: the command line is turned into them
+// and its report back into DOS characters, as the DOS turns names.
 #include "common/dos_error.h"
 #include "lha/environment.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 #include "platform/shell/builtin_programs.h"
 #include "platform/shell/internal_commands.h"
 
@@ -18,7 +21,7 @@ public:
 
     bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) override {
         try {
-            hostPath = context_.dos.ToHost(argument);
+            hostPath = context_.dos.ToHost(DosTextOf(argument));
         } catch (const DosError& failure) {
             const bool notReady = failure.number == 21 || failure.number == 71;
             error = notReady ? std::string("Drive not ready") : MessageForDosError(failure.number);
@@ -42,7 +45,8 @@ public:
 
 private:
     // The report's "\n" becomes DOS's CR LF; a CR LF given already stays one.
-    void Write(std::string_view text) {
+    void Write(std::string_view hostText) {
+        const std::string text = DosTextOf(hostText);
         std::string dosText;
         dosText.reserve(text.size() + 16);
         for (const char c : text) {
@@ -61,7 +65,9 @@ private:
 
 int RunLhaProgram(ProgramContext& context) {
     VirtualDosEnvironment environment(context);
-    return lha::Run(environment, context.arguments);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : context.arguments) arguments.push_back(HostNameOf(argument));
+    return lha::Run(environment, arguments);
 }
 
 }  // namespace kestrun

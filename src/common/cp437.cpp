@@ -1,4 +1,4 @@
-#include "platform/host/terminal_cp437.h"
+#include "common/cp437.h"
 
 #include <algorithm>
 #include <array>
