@@ -59,5 +59,56 @@ TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
     EXPECT_EQ(test.status, 0) << test.output;
 }
 
+// A name typed in UTF-8 reaches the DOS as code page 437 and finds the
+// host's café.txt; the listing shows it as typed, and another author's
+// reader extracts it under the host's name.
+TEST(TerminalArchive, ANameTypedWithAnAccentFindsTheHostFile) {
+    if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
+    DriveTree tree;
+    const auto c = tree.Map('C', "c");
+    tree.WriteFile("c/docs/caf\xC3\xA9.txt", "accented");
+    const auto exitFile = tree.root() / "exit-code";
+    const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
+    Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
+              " LANG=C.UTF-8 TERM=xterm-256color " + Quoted(program) + "; echo $? > " + Quoted(exitFile.string()) +
+              "; sleep 60");
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Type("a");
+    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
+    tmux.Type("c");
+    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
+    for (const char* field : {"docs", "caf\xC3\xA9.txt"}) {
+        tmux.Type(field);
+        tmux.Keys("Enter");
+    }
+    tmux.Type("c");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
+        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
+    })) << tmux.Pane();
+    tmux.Type("l");
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:")) << tmux.Pane();
+    tmux.Type("c");
+    tmux.Keys("Enter");
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("HIT ANY KEY TO EXIT")) << tmux.Pane();
+    EXPECT_NE(tmux.Pane().find("caf\xC3\xA9.txt"), std::string::npos) << tmux.Pane();
+    tmux.Type(" ");
+    ASSERT_TRUE(tmux.WaitFor([](const std::string& pane) { return pane.find("HIT ANY KEY") == std::string::npos; }));
+    tmux.Type("q");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(exitFile, "0"); })) << tmux.Pane();
+
+    if (!HostHas("lhasa")) GTEST_SKIP() << "lhasa is not installed";
+    const auto out = tree.root() / "out";
+    std::filesystem::create_directories(out);
+    const ToolRun run = RunTool("cd " + Quoted(out.string()) + " && lhasa x " + Quoted((c / "NEW.LZH").string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(out / "caf\xC3\xA9.txt")) << run.output;
+}
+
 }  // namespace
 }  // namespace kestrun::testing
