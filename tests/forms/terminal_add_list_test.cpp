@@ -110,5 +110,47 @@ TEST(TerminalArchive, ANameTypedWithAnAccentFindsTheHostFile) {
     EXPECT_TRUE(std::filesystem::exists(out / "caf\xC3\xA9.txt")) << run.output;
 }
 
+// In the C locale the frame is drawn from the terminal's line drawing set,
+// and a Latin-1 é typed as its one byte finds the host's café.txt.
+TEST(TerminalArchive, InTheCLocaleFramesUseLineDrawingAndLatin1KeysArrive) {
+    if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
+    DriveTree tree;
+    const auto c = tree.Map('C', "c");
+    tree.WriteFile("c/caf\xC3\xA9.txt", "accented");
+    const auto exitFile = tree.root() / "exit-code";
+    const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
+    Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
+              " LC_ALL=C LANG=C TERM=xterm-256color " + Quoted(program) + "; echo $? > " +
+              Quoted(exitFile.string()) + "; sleep 60");
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    const std::string menu = tmux.Pane();
+    EXPECT_NE(menu.find("l" + std::string(78, 'q') + "k"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("\xE2\x95"), std::string::npos) << "no UTF-8 box characters";
+    tmux.Type("a");
+    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
+    tmux.Type("c");
+    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
+    tmux.Keys("Enter");
+    tmux.Type("caf");
+    tmux.Bytes("e9");
+    tmux.Type(".txt");
+    // Shown in the C locale as its plain letter.
+    ASSERT_TRUE(tmux.WaitForText("cafe.txt")) << tmux.Pane();
+    tmux.Keys("Enter");
+    tmux.Type("c");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
+        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
+    })) << tmux.Pane();
+    tmux.Type("q");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(exitFile, "0"); })) << tmux.Pane();
+    const ToolRun list = RunTool("cd " + Quoted(tree.root().string()) + " && " + std::string(KESTRUN_BINARY_DIR) +
+                                 "/kestrun-lha l " + Quoted((c / "NEW.LZH").string()));
+    EXPECT_NE(list.output.find("caf\xC3\xA9.txt"), std::string::npos) << list.output;
+}
+
 }  // namespace
 }  // namespace kestrun::testing

@@ -86,6 +86,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodedKeys, testing::Values(
          {C('a'), C('['), C('A'), C('b'), N(KeyName::Enter)}}));
 
 // However the terminal's bytes are cut into reads, the same keys come out.
+// A terminal that is not UTF-8 sends a character as one Latin-1 byte.
+TEST(KeyDecoder, TakesLatin1BytesWhereTheTerminalIsNotUtf8) {
+    KeyDecoder decoder(false);
+    decoder.Feed("caf\xE9 \xA3\x85\xC3\xA9");
+    decoder.Expire();
+    std::vector<Key> keys;
+    while (auto key = decoder.Next()) keys.push_back(*key);
+    // é is 82h, £ 9Ch; the C1 control 85h is none; Ã has no place in the code page, © neither.
+    EXPECT_EQ(Show(keys), Show({C('c'), C('a'), C('f'), C(0x82), C(' '), C(0x9C)}));
+}
+
 TEST(KeyDecoder, KeysDoNotDependOnHowTheBytesAreCut) {
     const std::vector<std::pair<std::string, Key>> tokens = {
         {"a", C('a')}, {"\x1b[21~", N(KeyName::F10)}, {"\x1bOP", N(KeyName::F1)}, {"\x1b[1;5D", N(KeyName::Left)},

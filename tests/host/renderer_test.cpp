@@ -73,6 +73,41 @@ TEST_F(Renderer, ShowsCodePage437AsUtf8AndTheBorderAsBoxCharacters) {
     EXPECT_GT(Count(bytes, "38;2;255;255;85"), 40u);                     // yellow ones
 }
 
+// Without UTF-8 the frame comes from the line drawing set, entered and left
+// around each run of it, and letters from the charset or as plain ones.
+TEST_F(Renderer, DrawsWithTheLineDrawingSetWhereTheTerminalIsNotUtf8) {
+    PrintAt(*screen, 5, 5, "\x82\xB0\x01", 14, 0);  // é░☺
+    MenuFrame(*screen);
+    struct Charset {
+        TerminalCharset charset;
+        const char* letters;  // é, then ░ from the line drawing set, then ☺
+    };
+    for (const Charset& c : {Charset{TerminalCharset::Latin1, "\xE9\x1b(0a\x1b(B?"},
+                             Charset{TerminalCharset::Ascii, "e\x1b(0a\x1b(B?"}}) {
+        TerminalRenderer renderer(ColourDepth::Sixteen, 25, 80, c.charset);
+        const std::string bytes = renderer.Render(*screen);
+        EXPECT_NE(bytes.find(c.letters), std::string::npos) << c.letters;
+        EXPECT_EQ(bytes.find("\xe2"), std::string::npos) << "no UTF-8";
+        EXPECT_EQ(Count(bytes, "l"), 1u) << "the corner ╔";
+        EXPECT_EQ(Count(bytes, "q"), 2u * 78) << "═ along top and bottom";
+        EXPECT_EQ(Count(bytes, "\x1b(0"), Count(bytes, "\x1b(B"));
+        EXPECT_EQ(bytes.rfind("\x1b(0") < bytes.rfind("\x1b(B"), true) << "left at the end";
+        const std::string kept = renderer.RenderAsLines(*screen);
+        EXPECT_NE(kept.find("\x1b(0l"), std::string::npos);
+        EXPECT_EQ(Count(kept, "\x1b(0"), Count(kept, "\x1b(B"));
+    }
+}
+
+TEST(TerminalCharsets, AreTakenFromTheCodesetName) {
+    const std::pair<const char*, TerminalCharset> names[] = {
+        {"UTF-8", TerminalCharset::Utf8},           {"utf8", TerminalCharset::Utf8},
+        {"ISO-8859-1", TerminalCharset::Latin1},    {"ISO-8859-15", TerminalCharset::Latin1},
+        {"ANSI_X3.4-1968", TerminalCharset::Ascii}, {"KOI8-R", TerminalCharset::Ascii},
+        {"", TerminalCharset::Ascii},
+    };
+    for (const auto& [name, charset] : names) EXPECT_EQ(CharsetOfCodeset(name), charset) << name;
+}
+
 TEST_F(Renderer, RewritesOnlyWhatChanged) {
     MenuFrame(*screen);
     TerminalRenderer renderer(ColourDepth::TrueColour);

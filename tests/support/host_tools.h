@@ -66,6 +66,9 @@ public:
     void Keys(const std::string& keys) { Run("send-keys -t kestrun " + keys); }
     // Characters sent as they are, none taken for a key name.
     void Type(const std::string& text) { Run("send-keys -t kestrun -l " + Quoted(text)); }
+    // Bytes sent as they are, given in hexadecimal ("e9 41"): what a terminal
+    // that is not UTF-8 sends.
+    void Bytes(const std::string& hex) { Run("send-keys -t kestrun -H " + hex); }
     std::string Pane() { return RunTool("tmux -L " + socket_ + " capture-pane -p -t kestrun").output; }
     // The pane with its colours as SGR escape sequences.
     std::string PaneWithColours() { return RunTool("tmux -L " + socket_ + " capture-pane -p -e -t kestrun").output; }

@@ -139,6 +139,11 @@ KeyDecoder::Item KeyDecoder::DecodeOne(std::string_view s, bool final) {
 KeyDecoder::Item KeyDecoder::DecodeCharacter(std::string_view s, bool final) const {
     const auto lead = static_cast<unsigned char>(s[0]);
     if (lead < 0x80) return {1, Key::Char(lead)};
+    if (!utf8_) {
+        // C1 controls (80h-9Fh) are no characters.
+        const auto code = lead >= 0xA0 ? UnicodeToCp437(lead) : std::nullopt;
+        return {1, code ? std::optional<Key>(Key::Char(*code)) : std::nullopt};
+    }
     const std::size_t length = Utf8Length(lead);
     if (length == 0) return {1, std::nullopt};
     for (std::size_t i = 1; i < length; ++i) {

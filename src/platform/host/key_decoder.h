@@ -16,6 +16,9 @@ namespace kestrun {
 // waited ExpiryMs() without more input arriving.
 class KeyDecoder {
 public:
+    // `utf8`: characters come as UTF-8; else as one byte each, in Latin-1.
+    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
     static constexpr int EscapeTimeoutMs = 50;
     // A paste whose end marker never comes stops swallowing keys after this.
     static constexpr int PasteTimeoutMs = 1000;
@@ -47,6 +50,7 @@ private:
     std::string pending_;
     std::deque<Key> keys_;
     bool inPaste_ = false;
+    bool utf8_;
 };
 
 }  // namespace kestrun

@@ -23,8 +23,10 @@ int MillisecondsUntil(std::int64_t from, std::int64_t to) {
 }  // namespace
 
 TerminalHost::TerminalHost()
-    : renderer_(DetectColourDepth(std::getenv("TERM"), std::getenv("COLORTERM")), session_.size().rows,
-                session_.size().columns) {}
+    : charset_(DetectTerminalCharset()),
+      renderer_(DetectColourDepth(std::getenv("TERM"), std::getenv("COLORTERM")), session_.size().rows,
+                session_.size().columns, charset_),
+      decoder_(charset_ == TerminalCharset::Utf8) {}
 
 TerminalHost::~TerminalHost() { Restore(); }
 

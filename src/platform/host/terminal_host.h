@@ -61,6 +61,7 @@ private:
     void Paint();
 
     TerminalSession session_;
+    TerminalCharset charset_;
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
     TickClock clock_;

@@ -7,19 +7,6 @@
 namespace kestrun {
 namespace {
 
-void AppendUtf8(char32_t ch, std::string& out) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | ch >> 6);
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | ch >> 12);
-        out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 // The message's words set in lines no wider than the terminal.
 std::vector<std::string> WrapWords(const std::string& text, int width) {
     std::vector<std::string> lines(1);
@@ -42,7 +29,8 @@ bool HoldsText(const Screen& screen, int row) {
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(ColourDepth depth, int rows, int columns) : sgr_(MakeSgrColours(depth)) {
+TerminalRenderer::TerminalRenderer(ColourDepth depth, int rows, int columns, TerminalCharset charset)
+    : sgr_(MakeSgrColours(depth)), charset_(charset), writer_(charset) {
     Resize(rows, columns);
 }
 
@@ -70,6 +58,7 @@ std::string TerminalRenderer::Render(const Screen& screen) {
     }
     if (!painted_) out += "\x1b[0m\x1b[2J";
     RenderCells(screen, out);
+    writer_.Finish(out);
     if (!out.empty() && cursorShown_) {
         // The cursor would be seen running through the cells written.
         out.insert(0, "\x1b[?25l");
@@ -85,6 +74,7 @@ std::string TerminalRenderer::RenderAsLines(const Screen& screen) const {
     while (first <= last && !HoldsText(screen, first)) ++first;
     while (last >= first && !HoldsText(screen, last)) --last;
     std::string out;
+    CharacterWriter writer(charset_);
     for (int row = first; row <= last; ++row) {
         int fg = -1, bg = -1;
         for (int column = 1; column <= Screen::Columns; ++column) {
@@ -93,8 +83,9 @@ std::string TerminalRenderer::RenderAsLines(const Screen& screen) const {
                 out += "\x1b[" + sgr_.foreground[cell.fg] + ";" + sgr_.background[cell.bg] + "m";
             fg = cell.fg;
             bg = cell.bg;
-            AppendUtf8(cell.ch, out);
+            writer.Put(cell.ch, out);
         }
+        writer.Finish(out);
         out += "\x1b[0m\r\n";
     }
     return out;
@@ -111,7 +102,7 @@ void TerminalRenderer::RenderCells(const Screen& screen, std::string& out) {
             if (painted_ && cell == sent) continue;
             MoveTo(row, column, out);
             SetColours(cell.fg, cell.bg, out);
-            AppendUtf8(cell.ch, out);
+            writer_.Put(cell.ch, out);
             // At the right margin the terminal waits to wrap; where it stands is unclear.
             column_ = column < Screen::Columns ? column + 1 : -1;
             sent = cell;

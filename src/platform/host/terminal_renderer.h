@@ -4,6 +4,7 @@
 
 #include "platform/console/screen.h"
 #include "platform/host/terminal_cell_picture.h"
+#include "platform/host/terminal_charset.h"
 #include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_screen_changes.h"
 
@@ -17,7 +18,8 @@ namespace kestrun {
 // the owner writes the bytes wherever it likes.
 class TerminalRenderer {
 public:
-    explicit TerminalRenderer(ColourDepth depth, int rows = Screen::Rows, int columns = Screen::Columns);
+    explicit TerminalRenderer(ColourDepth depth, int rows = Screen::Rows, int columns = Screen::Columns,
+                              TerminalCharset charset = TerminalCharset::Utf8);
 
     // The terminal now has this size (or lost what it showed): the next
     // frame is painted whole.
@@ -41,6 +43,8 @@ private:
     void SetColours(std::uint8_t fg, std::uint8_t bg, std::string& out);
 
     SgrColours sgr_;
+    TerminalCharset charset_;
+    CharacterWriter writer_;
     ScreenChanges changes_;
     int rows_;
     int columns_;

@@ -24,7 +24,8 @@ constexpr int OutputFd = STDOUT_FILENO;
 // Leaving clears the alternate screen first, so a terminal without one
 // (the Linux console) is left blank rather than holding the last screen.
 constexpr std::string_view EnterBytes = "\x1b[?1049h\x1b[?25l\x1b[?2004h\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view LeaveBytes = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+// The line drawing set is left too, should an end have come in the middle of a frame.
+constexpr std::string_view LeaveBytes = "\x1b(B\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int MaxSignal = 65;
