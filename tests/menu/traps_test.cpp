@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+
+#include "platform/dos/host_directory.h"
 
 #include "tests/support/kestrun_run.h"
 
@@ -48,6 +52,30 @@ TEST(ErrorTrap, DriveThatDoesNotExistShowsSixtyEightWithToneAndPauseThenTheMenu)
     ASSERT_TRUE(IsMainMenu(run.screens.back()));
     EXPECT_EQ(run.screens.back().background(), 1);
     EXPECT_TRUE(run.endReport.empty());
+}
+
+// A disk the host cannot read, at a step of the program: 57 and its
+// message, then the menu, as for any number the trap knows.
+TEST(ErrorTrap, AHostDiskThatFailsToReadShowsFiftySevenThenTheMenu) {
+    DriveTree tree;
+    const auto c = tree.Map('C', "c");
+    tree.WriteFile("c/bad/sub/inner.txt", "x");
+    static std::string failing;
+    failing = (std::filesystem::canonical(c) / "bad/").string();
+    dos_detail::hostDirectoryCalls().lstat = [](const char* path, struct stat* status) {
+        if (std::string_view(path).rfind(failing, 0) == 0) return errno = EIO, -1;
+        return ::lstat(path, status);
+    };
+    const RunResult run = RunKestrunScript(tree, ViewerWithDriveKey("c", Keys("bad\\sub\r") + Delay(40) + Keys("q")));
+    dos_detail::hostDirectoryCalls() = dos_detail::HostDirectoryCalls{};
+
+    ASSERT_TRUE(run.ended);
+    const Screen* error = FirstErrorScreen(run);
+    ASSERT_NE(error, nullptr);
+    ExpectRedErrorRow(*error, " 57 ");
+    EXPECT_EQ(TextAt(*error, 12, 25, 39), "Disk I/O error: possibly bad disk media");
+    EXPECT_EQ(run.tones.size(), 1u);
+    EXPECT_TRUE(IsMainMenu(run.screens.back()));
 }
 
 TEST(ErrorTrap, KeyPressedDuringThePauseIsTheMenusNextKey) {

@@ -18,6 +18,9 @@ using namespace dos_detail;
 
 namespace {
 
+// The number of a disk the host cannot read, as a critical error gives it.
+constexpr int DiskIoError = 57;
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The names of `start` below the drive root that holds it; the start stays
@@ -79,6 +82,7 @@ void Dos::MakeDriveCurrent(std::string_view drive) {
     try {
         ReadyRoot(*state_, letter);
     } catch (const ResolveFailure& failure) {
+        if (failure.failure == Failure::DiskFault) throw DosError{DiskIoError};
         throw DosError{failure.failure == Failure::NotReady ? 71 : 68};
     }
     state_->currentDrive = letter;
@@ -101,6 +105,7 @@ void Dos::ChangeDirectory(std::string_view path) {
         state_->current[DriveIndex(location.drive)] = location.names;
     } catch (const ResolveFailure& failure) {
         if (failure.failure == Failure::NotReady) throw DosError{71};
+        if (failure.failure == Failure::DiskFault) throw DosError{DiskIoError};
         throw DosError{failure.failure == Failure::Denied ? 75 : 76};
     }
 }
@@ -132,6 +137,7 @@ std::string Dos::FindFirst(std::string_view pattern) {
             case Failure::Unholdable: throw DosError{64};
             case Failure::NoDrive: throw DosError{68};
             case Failure::NotReady: throw DosError{71};
+            case Failure::DiskFault: throw DosError{DiskIoError};
             case Failure::NotFound:
             case Failure::Denied: break;
         }

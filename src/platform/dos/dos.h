@@ -37,7 +37,8 @@ struct DirectoryListing {
 // The virtual DOS: drive letters mapped to host directories, the current
 // drive, each drive's current directory, path resolution and the file
 // services. The operations named after DOS services raise DosError with
-// the numbers the program's traps know (5, 64, 68, 71, 75, 76, ...).
+// the numbers the program's traps know (5, 64, 68, 71, 75, 76, ...), and
+// 57 wherever the host's disk fails to read (an I/O error).
 //
 // A DOS path: an optional drive letter and colon, then names separated by
 // "\" (or "/"); "\" first starts at the root, else at the drive's current
@@ -95,7 +96,7 @@ public:
 
     // File services with DOS error codes (0 = success), as INT 21h gives them.
     // Beyond 2, 3, 4 and 5: 6 for a handle not open, 15 for an unmapped
-    // drive, 21 for a drive that is not ready.
+    // drive, 21 for a drive that is not ready, 31 for a disk that fails.
     int Open(std::string_view path, int& handle);    // 3Dh, read only
     int Create(std::string_view path, int& handle);  // 3Ch, attribute 0, truncates; read and write
     int Read(int handle, void* buffer, int count, int& done);

@@ -16,5 +16,6 @@ inline constexpr int NotSameDevice = 17;
 inline constexpr int DriveNotReady = 21;
 inline constexpr int WriteFault = 29;
 inline constexpr int ReadFault = 30;
+inline constexpr int GeneralFailure = 31;
 
 }  // namespace kestrun::dos_code

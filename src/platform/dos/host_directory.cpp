@@ -17,6 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Why the host could not look: refused, or its disk failed; else not there.
+[[noreturn]] void FailLooking(int error) {
+    if (error == EACCES) throw ResolveFailure{Failure::Denied};
+    if (error == EIO) throw ResolveFailure{Failure::DiskFault};
+    throw ResolveFailure{Failure::NotFound};
+}
+
 std::optional<EntryKind> KindOf(const struct stat& status) {
     if (S_ISREG(status.st_mode)) return EntryKind::File;
     if (S_ISDIR(status.st_mode)) return EntryKind::Directory;
@@ -30,8 +37,8 @@ std::optional<HostEntry> Classify(const fs::path& directory, const std::string& 
     entry.dosName = DosNameOf(name);
     entry.path = directory / name;
     struct stat own {};
-    if (::lstat(entry.path.c_str(), &own) != 0) {
-        if (errno == EACCES) throw ResolveFailure{Failure::Denied};
+    if (hostDirectoryCalls().lstat(entry.path.c_str(), &own) != 0) {
+        if (errno == EACCES || errno == EIO) FailLooking(errno);
         return std::nullopt;
     }
     entry.target = entry.path;
@@ -49,17 +56,16 @@ std::optional<HostEntry> Classify(const fs::path& directory, const std::string& 
 }
 
 std::vector<std::string> NamesIn(const fs::path& directory) {
-    std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
-    if (!stream) {
-        if (errno == EACCES) throw ResolveFailure{Failure::Denied};
-        throw ResolveFailure{Failure::NotFound};
-    }
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(hostDirectoryCalls().opendir(directory.c_str()), ::closedir);
+    if (!stream) FailLooking(errno);
     std::vector<std::string> names;
-    while (const dirent* item = ::readdir(stream.get())) {
+    errno = 0;
+    for (const dirent* item; (item = ::readdir(stream.get())) != nullptr; errno = 0) {
         const std::string_view name = item->d_name;
         if (name == "." || name == "..") continue;
         names.emplace_back(name);
     }
+    if (errno == EIO) FailLooking(errno);
     return names;
 }
 
@@ -69,6 +75,11 @@ bool ByName(const HostEntry& a, const HostEntry& b) {
 }
 
 }  // namespace
+
+HostDirectoryCalls& hostDirectoryCalls() {
+    static HostDirectoryCalls calls;
+    return calls;
+}
 
 bool LiesWithin(const fs::path& path, const fs::path& root) {
     auto p = path.begin();
@@ -99,8 +110,9 @@ std::vector<HostEntry> ListHostEntries(const fs::path& directory, const fs::path
     for (const auto& name : NamesIn(directory)) {
         try {
             if (auto entry = Classify(directory, name, root)) entries.push_back(std::move(*entry));
-        } catch (const ResolveFailure&) {
-            // One entry the host will not show does not spoil the listing.
+        } catch (const ResolveFailure& failure) {
+            // One entry the host will not show does not spoil the listing; a failing disk does.
+            if (failure.failure == Failure::DiskFault) throw;
         }
     }
     std::sort(entries.begin(), entries.end(), ByName);

@@ -1,4 +1,5 @@
 #pragma once
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -22,11 +23,20 @@ struct HostEntry {
     struct stat status {};         // of the target
 };
 
+// The host calls through which entries are looked at; a test puts in
+// failing ones to see how a failing disk is met.
+struct HostDirectoryCalls {
+    int (*lstat)(const char* path, struct stat* status) = ::lstat;
+    DIR* (*opendir)(const char* path) = ::opendir;
+};
+HostDirectoryCalls& hostDirectoryCalls();
+
 // Both paths canonical; the root itself counts as within.
 bool LiesWithin(const std::filesystem::path& path, const std::filesystem::path& root);
 
 // The entry of a DOS name. `directory` is canonical and lies within `root`.
-// Raises ResolveFailure Denied when the host refuses to look into the directory.
+// Raises ResolveFailure Denied when the host refuses to look into the
+// directory, DiskFault when its disk fails.
 std::optional<HostEntry> FindHostEntry(const std::filesystem::path& directory, std::string_view dosName,
                                        const std::filesystem::path& root);
 // The visible entries, sorted by DOS name without regard to case, then by spelling.

@@ -119,6 +119,7 @@ int DosCodeOf(Failure failure) {
         case Failure::NoDrive: return dos_code::InvalidDrive;
         case Failure::NotReady: return dos_code::DriveNotReady;
         case Failure::Denied: return dos_code::AccessDenied;
+        case Failure::DiskFault: return dos_code::GeneralFailure;
         case Failure::NotFound:
         case Failure::Unholdable: break;
     }

@@ -10,6 +10,7 @@ enum class Failure {
     NotFound,    // a directory of the path is not there
     Denied,      // the host refuses access
     Unholdable,  // a character no host name can hold
+    DiskFault,   // the host's disk failed to read (EIO)
 };
 
 struct ResolveFailure {
