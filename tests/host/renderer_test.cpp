@@ -98,6 +98,19 @@ TEST_F(Renderer, DrawsWithTheLineDrawingSetWhereTheTerminalIsNotUtf8) {
     }
 }
 
+// The last screen for the normal screen: the rows from the first to the
+// last that hold text, each whole in its colours, the blank ones between kept.
+TEST_F(Renderer, GivesTheRowsThatHoldTextAsLines) {
+    PrintAt(*screen, 11, 25, "Error number: 5 ", 14, 4);
+    PrintAt(*screen, 13, 1, "\x82", 15, 1);
+    const std::string kept = TerminalRenderer(ColourDepth::Sixteen).RenderAsLines(*screen);
+    EXPECT_EQ(Count(kept, "\r\n"), 12u) << "rows 2 to 13";
+    EXPECT_LT(kept.find(" KESTRUN "), kept.find("\r\n")) << "row 2 comes first";
+    EXPECT_NE(kept.find("\x1b[93;41mError number: 5 "), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\x1b[97;44m\xc3\xa9"), std::string::npos) << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 6), "\x1b[0m\r\n");
+}
+
 TEST(TerminalCharsets, AreTakenFromTheCodesetName) {
     const std::pair<const char*, TerminalCharset> names[] = {
         {"UTF-8", TerminalCharset::Utf8},           {"utf8", TerminalCharset::Utf8},
