@@ -52,7 +52,7 @@ bool Context::OpenExisting(Archive& archive) {
 }
 
 bool Context::NameMatches(const std::string& pattern, const std::string& name) const {
-    return kestrun::MatchesDosWildcard(pattern, name, env.caseInsensitiveNames());
+    return env.nameMatches(pattern, name);
 }
 
 bool Context::SameName(const std::string& a, const std::string& b) const {

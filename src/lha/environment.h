@@ -28,6 +28,11 @@ public:
     // Names are matched without regard to case on the virtual DOS.
     virtual bool caseInsensitiveNames() const = 0;
 
+    // Whether a host or member name matches a DOS wildcard pattern. The
+    // virtual DOS matches names in its own characters, so that "?" is one
+    // character there however many bytes it takes on the host.
+    virtual bool nameMatches(std::string_view pattern, std::string_view name) const;
+
     // Standard output and the error report; "\n" ends a line.
     virtual void out(std::string_view text) = 0;
     virtual void err(std::string_view text) = 0;

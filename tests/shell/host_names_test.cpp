@@ -60,5 +60,20 @@ TEST_F(HostNamesTest, TheArchiverStoresTheHostNameListsItInDosCharactersAndExtra
         EXPECT_EQ(Read(theirs / name.host), std::string("data of ") + name.host) << run.output;
 }
 
+// "?" is one character of the DOS's, as DIR takes it, however many bytes
+// the host spells it with.
+TEST_F(HostNamesTest, TheArchiversWildcardsCountDosCharacters) {
+    Write("c/names/caf\xC3\xA9.txt", "accented");
+    Write("c/names/cafes.txt", "plain");
+    EXPECT_NE(Run("dir /b c:\\names\\caf?.txt").find("caf\x82.txt"), std::string::npos);
+    Run("lha a c:\\one.lzh c:\\names\\caf?.txt");
+    const std::string listing = Run("lha l c:\\one.lzh");
+    EXPECT_NE(listing.find("caf\x82.txt"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("cafes.txt"), std::string::npos) << listing;
+    std::filesystem::create_directories(root_ / "d" / "out");
+    Run("lha e c:\\one.lzh d:\\out\\ CAF?.TXT");
+    EXPECT_EQ(Read(root_ / "d" / "out" / "caf\xC3\xA9.txt"), "accented") << ScreenText();
+}
+
 }  // namespace
 }  // namespace kestrun::testing

@@ -3,6 +3,7 @@
 // archiver itself works in host names: the command line is turned into them
 // and its report back into DOS characters, as the DOS turns names.
 #include "common/dos_error.h"
+#include "common/dos_wildcard.h"
 #include "lha/environment.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_names.h"
@@ -18,6 +19,9 @@ public:
 
     bool slashStartsSwitch() const override { return true; }
     bool caseInsensitiveNames() const override { return true; }
+    bool nameMatches(std::string_view pattern, std::string_view name) const override {
+        return MatchesDosWildcard(DosTextOf(pattern), DosTextOf(name));
+    }
 
     bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) override {
         try {
