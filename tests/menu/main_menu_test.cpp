@@ -185,6 +185,7 @@ TEST(StartUp, RecordsTheArchiverLocationOnlyWhenLhaExeIsInTheStartDirectory) {
         {"d", true, "D", ""},
         {"c/Tools-2.13_X", true, "C", "tools-2.13_x"},
         {"c/UTIL/LHA", false, "", ""},
+        {"c/Caf\xC3\xA9/LHA", true, "C", "caf\x82\\lha"},  // the host's é as the DOS's 82h
     };
     for (const StartCase& c : cases) {
         DriveTree tree;
