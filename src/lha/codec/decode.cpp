@@ -6,7 +6,7 @@
 namespace lha {
 namespace {
 
-enum class Family { Stored, Directory, StaticHuffman, AdaptiveHuffman, Lzs, Lz5, Unknown };
+enum class Family { Stored, Directory, StaticHuffman, AdaptiveHuffman, Lzs, Lz5, Pm1, Pm2, Lk7, Unknown };
 
 struct Method {
     Family family;
@@ -21,6 +21,11 @@ Method Identify(std::string_view method) {
     if (method == "-lh5-") return {Family::StaticHuffman, 13};
     if (method == "-lh6-") return {Family::StaticHuffman, 15};
     if (method == "-lh7-") return {Family::StaticHuffman, 16};
+    // A 1 MiB history: the largest position code it may send is 20.
+    if (method == "-lhx-") return {Family::StaticHuffman, 20};
+    if (method == "-lk7-") return {Family::Lk7, 16};
+    if (method == "-pm1-") return {Family::Pm1, 14};
+    if (method == "-pm2-") return {Family::Pm2, 13};
     if (method == "-lzs-") return {Family::Lzs, 11};
     if (method == "-lz5-") return {Family::Lz5, 12};
     return {Family::Unknown, 0};
@@ -60,6 +65,12 @@ DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compr
             return DecodeLzs(in, compressedSize, originalSize, out);
         case Family::Lz5:
             return DecodeLz5(in, compressedSize, originalSize, out);
+        case Family::Pm1:
+            return DecodePm1(in, compressedSize, originalSize, out);
+        case Family::Pm2:
+            return DecodePm2(in, compressedSize, originalSize, out);
+        case Family::Lk7:
+            return DecodeLk7(in, compressedSize, originalSize, out);
         case Family::Unknown:
             break;
     }

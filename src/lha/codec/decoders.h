@@ -6,7 +6,7 @@
 
 namespace lha {
 
-// -lh4- .. -lh7-: LZSS with static Huffman codes in blocks; `dictionaryBits` 12 .. 16.
+// -lh4- .. -lh7- and -lhx-: LZSS with static Huffman codes in blocks; `dictionaryBits` 12 .. 20.
 DecodeStatus DecodeStaticHuffman(int dictionaryBits, ByteSource& in, std::uint64_t packedSize,
                                  std::uint64_t originalSize, ByteSink& out);
 // -lh1-: LZSS with an adaptive Huffman code and a 4 KiB window.
@@ -14,6 +14,11 @@ DecodeStatus DecodeAdaptiveHuffman(ByteSource& in, std::uint64_t packedSize, std
 // -lzs- and -lz5-: the two LZSS methods of LArc.
 DecodeStatus DecodeLzs(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
 DecodeStatus DecodeLz5(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
+// -pm1- and -pm2-: the two PMarc methods.
+DecodeStatus DecodePm1(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
+DecodeStatus DecodePm2(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
+// -lk7-: the -lh7- of one DOS archiver, a variant of the block layout with other match codes.
+DecodeStatus DecodeLk7(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
 // Stored data.
 DecodeStatus CopyStored(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out);
 
