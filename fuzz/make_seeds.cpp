@@ -31,7 +31,7 @@ void FixtureSeeds(const fs::path& fixtures, const fs::path& out) {
     }
     int n = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
-        if (entry.path().extension() != ".lzh") continue;
+        if (entry.path().extension() != ".lzh" && entry.path().extension() != ".pma") continue;
         std::vector<codec_test::Member> members;
         try {
             members = codec_test::ReadMembers(codec_test::ReadFile(entry.path().string()));
@@ -41,6 +41,14 @@ void FixtureSeeds(const fs::path& fixtures, const fs::path& out) {
         for (const codec_test::Member& m : members) {
             if (m.originalSize > (1u << 20)) continue;
             const std::string name = "fixture" + std::to_string(n++);
+            // One DOS archiver's -lh7- is another method; its level-1 headers say so by OS ID ' '.
+            const bool lk7 = m.method == "-lh7-" && m.level == 1 && m.osId == ' ';
+            if (lk7 || m.method == "-lhx-")
+                WriteSeed(out / "block_variants_fuzzer", name, lk7 ? 1 : 0, m.originalSize, m.packed);
+            if (m.method == "-pm1-" || m.method == "-pm2-")
+                WriteSeed(out / "pmarc_fuzzer", name, static_cast<std::uint8_t>(m.method[3] - '1'), m.originalSize,
+                          m.packed);
+            if (lk7) continue;
             if (m.method == "-lh0-") WriteSeed(out / "stored_fuzzer", name, 0, m.originalSize, m.packed);
             if (m.method[3] >= '4' && m.method[3] <= '7')
                 WriteSeed(out / "static_huffman_fuzzer", name, static_cast<std::uint8_t>(StaticHuffmanSelector(m.method)),

@@ -27,9 +27,12 @@ bool Archive::Open(std::unique_ptr<RandomAccess> file, std::string& error, std::
         first_ = position_ = expectedStart;
         return true;
     }
-    std::uint8_t first = 1;
-    // A lone end marker is an empty archive.
-    if (file_->Size() > 0 && file_->ReadAt(0, &first, 1) == 1 && first == 0) {
+    std::uint8_t first[4] = {1};
+    // A lone end marker is an empty archive; an Amiga program, which starts
+    // with a zero byte too, may hold one after its code.
+    static const std::uint8_t kAmigaProgram[4] = {0x00, 0x00, 0x03, 0xF3};
+    const std::size_t got = file_->ReadAt(0, first, sizeof first);
+    if (got > 0 && first[0] == 0 && !(got == 4 && std::memcmp(first, kAmigaProgram, 4) == 0)) {
         first_ = position_ = 0;
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "lha/byte_order.h"
@@ -142,6 +143,21 @@ std::string JoinedPath(const Extensions& ext, const std::string& baseName) {
     return directory + WithSlashes(ext.hasName ? ext.name : baseName);
 }
 
+// The name field of levels 0 and 1. Amiga and MorphOS archivers put a file
+// comment after a zero byte in it: the name ends there.
+std::string NameField(const std::uint8_t* field, std::size_t size, MemberHeader& header) {
+    std::string name(reinterpret_cast<const char*>(field), size);
+    const std::size_t zero = name.find('\0');
+    if (zero == std::string::npos) return name;
+    header.comment = name.substr(zero + 1);
+    name.resize(zero);
+    return name;
+}
+
+// Methods whose archives were written with no extended area of their own
+// kind: PMarc keeps a comment in the level-0 area.
+bool IsPmarcMethod(const std::string& method) { return method.compare(0, 3, "-pm") == 0; }
+
 void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
     header.method.assign(reinterpret_cast<const char*>(b + 2), 5);
     header.packedSize = Get32(b + 7);
@@ -175,7 +191,9 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     header.crc = Get16(b.data() + 22 + n);
     std::size_t extra = length - 24 - n;
     const std::uint8_t* area = b.data() + 24 + n;
-    if (extra >= 12 && area[0] == 'U') {
+    if (IsPmarcMethod(header.method)) {
+        header.comment.assign(reinterpret_cast<const char*>(area), extra);
+    } else if (extra >= 12 && area[0] == 'U') {
         header.osId = 'U';
         header.mtime = Get32(area + 2);
         header.unixMode = Get16(area + 6);
@@ -187,7 +205,7 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
         header.gid = Get16(area + extra - 2);
     }
     header.dataOffset = offset + length;
-    std::string name = WithSlashes(std::string(reinterpret_cast<const char*>(b.data() + 22), n));
+    std::string name = WithSlashes(NameField(b.data() + 22, n, header));
     if ((header.dosAttribute & 0x10) && header.method == "-lhd-" && !name.empty() && name.back() != '/') name += '/';
     FinishMember(header, std::move(name));
     return {HeaderStatus::Member, {}};
@@ -218,7 +236,9 @@ HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     header.packedSize = skip - extensionBytes;
     ApplySizesAndTime(header, ext, true);
     header.dataOffset = offset + b.size();
-    FinishMember(header, JoinedPath(ext, std::string(reinterpret_cast<const char*>(b.data() + 22), n)));
+    // One DOS archiver's -lh7- is a method of its own, told apart by this OS ID.
+    if (header.method == "-lh7-" && header.osId == ' ') header.method = "-lk7-";
+    FinishMember(header, JoinedPath(ext, NameField(b.data() + 22, n, header)));
     return {HeaderStatus::Member, {}};
 }
 
@@ -276,6 +296,18 @@ bool KnownMethodLetters(const std::uint8_t* m) {
            id == "pm1" || id == "pm2";
 }
 
+// Where the signature of a self-extractor that stores a decoy member ends,
+// or past the window when there is none.
+std::size_t FirstSignature(const std::vector<std::uint8_t>& window) {
+    static const std::string_view kSignatures[] = {"LhASFX V1.2,", "LHA-SFX"};
+    std::size_t first = window.size();
+    for (std::string_view signature : kSignatures) {
+        auto at = std::search(window.begin(), window.end(), signature.begin(), signature.end());
+        if (at != window.end()) first = std::min<std::size_t>(first, at - window.begin() + signature.size());
+    }
+    return first;
+}
+
 }  // namespace
 
 HeaderResult ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
@@ -304,11 +336,19 @@ bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
     if (ReadHeader(file, 0, header).status == HeaderStatus::Member) return offset = 0, true;
     std::vector<std::uint8_t> window(std::min<std::uint64_t>(file.Size(), kScanLimit + 32));
     window.resize(file.ReadAt(0, window.data(), window.size()));
+    // Some self-extractors carry a member of their own (their usage text)
+    // after their signature, before the archive: the search goes on past it.
+    const std::size_t decoyAfter = FirstSignature(window);
+    std::optional<std::size_t> decoy;
     for (std::size_t p = 1; p + 21 <= window.size() && p < kScanLimit; ++p) {
         if (!KnownMethodLetters(window.data() + p + 2)) continue;
         if (window[p + 20] > 3) continue;
-        if (ReadHeader(file, p, header).status == HeaderStatus::Member) return offset = p, true;
+        if (ReadHeader(file, p, header).status != HeaderStatus::Member) continue;
+        if (decoy || p < decoyAfter || header.endOffset() >= window.size()) return offset = p, true;
+        decoy = p;
+        p = header.endOffset() - 1;
     }
+    if (decoy) return offset = *decoy, true;  // nothing after it: then it is the archive
     return false;
 }
 

@@ -130,6 +130,7 @@ std::vector<Member> ReadMembers(const Bytes& b) {
         std::uint64_t packed = Le32(b, at + 7);
         m.originalSize = Le32(b, at + 11);
         const int level = b.at(at + 20);
+        m.level = level;
         std::size_t dataAt = 0;
         if (level == 0 || level == 1) {
             const std::size_t hs = b[at];
@@ -138,6 +139,7 @@ std::vector<Member> ReadMembers(const Bytes& b) {
             m.crc = Le16(b, at + 22 + nameLength);
             dataAt = at + 2 + hs;
             if (level == 1) {
+                m.osId = static_cast<char>(b.at(at + 24 + nameLength));
                 const std::size_t extensions = WalkExtensions(b, at + hs, m);
                 if (extensions > packed) throw std::runtime_error("extensions larger than the member");
                 dataAt += extensions;
@@ -145,6 +147,7 @@ std::vector<Member> ReadMembers(const Bytes& b) {
             }
         } else if (level == 2) {
             m.crc = Le16(b, at + 21);
+            m.osId = static_cast<char>(b.at(at + 23));
             WalkExtensions(b, at + 24, m);
             dataAt = at + Le16(b, at);
         } else {

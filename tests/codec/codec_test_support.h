@@ -42,6 +42,8 @@ void WriteFile(const std::string& path, const Bytes& data);
 struct Member {
     std::string method;
     std::string name;
+    int level = 0;
+    char osId = 0;  // none at level 0
     std::uint64_t originalSize = 0;
     std::uint16_t crc = 0;
     Bytes packed;
