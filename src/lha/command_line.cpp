@@ -68,6 +68,7 @@ bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error)
         case 'p': ranged(flag, 2), line.precise = flag != 0; break;
         case 'h': ranged(line.headerLevel, 2); break;
         case 'n': ranged(flag, 2), line.quiet = flag == 2; break;
+        case 'b': ranged(flag, 1), line.keepMacBinary = flag != 0; break;
         case 'i': case 'a': case 't': case 'l': case 's': case '-': ranged(flag, 2); break;
         case 'o':
             if (!ParseMethod(text, at, line, error)) return false;

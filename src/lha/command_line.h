@@ -29,6 +29,7 @@ struct CommandLine {
     bool optimal = false;       // -ox
     int headerLevel = 1;        // -h0, -h1, -h2
     bool quiet = false;         // -n2: no per-member lines
+    bool keepMacBinary = false; // -b: e, x and p write MacLHA members as stored
 
     bool hasNames() const;
 };

@@ -70,6 +70,7 @@ public:
         options.withPaths = command == 'x' || context_.line.withPaths;
         options.ignoreTime = context_.line.ignoreTime;
         options.numberedCopies = context_.line.messages == 2;
+        options.keepMacBinary = context_.line.keepMacBinary;
         struct stat self {};
         if (auto* file = dynamic_cast<FileRandomAccess*>(&archive); file && fstat(file->fd(), &self) == 0)
             options.archiveDevice = self.st_dev, options.archiveInode = self.st_ino;
@@ -114,7 +115,7 @@ private:
         if (header.isDirectory || header.isSymlink) return;
         OutputSink out(context_.env);
         std::string error;
-        if (DecodeMember(archive, header, out, error))
+        if (DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
             Report(header, name, "printed");
         else
             context_.Fail(DisplayName(name) + ": " + error);

@@ -1,5 +1,7 @@
 #include "lha/member_data.h"
 
+#include "lha/mac_binary.h"
+
 namespace lha {
 
 void CrcSink::Write(const std::uint8_t* data, std::size_t size) {
@@ -8,12 +10,16 @@ void CrcSink::Write(const std::uint8_t* data, std::size_t size) {
     if (next_) next_->Write(data, size);
 }
 
-bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error) {
+bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error,
+                  bool forkOnly) {
     if (!CanDecode(header.method)) return error = "unknown method " + header.method, false;
     if (header.endOffset() > archive.Size()) return error = "truncated data", false;
     RangeSource source(archive, header.dataOffset, header.packedSize);
-    CrcSink checked(&out);
-    switch (Decode(header.method, source, header.packedSize, header.originalSize, checked)) {
+    ForkSink fork(header, out);
+    CrcSink checked(forkOnly ? &fork : &out);
+    const DecodeStatus status = Decode(header.method, source, header.packedSize, header.originalSize, checked);
+    fork.Finish();
+    switch (status) {
     case DecodeStatus::Ok: break;
     case DecodeStatus::Truncated: return error = "truncated data", false;
     case DecodeStatus::Unsupported: return error = "unknown method " + header.method, false;

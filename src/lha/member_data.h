@@ -25,7 +25,10 @@ private:
 
 // Decodes the member into `out`. False with a message ("CRC error",
 // "truncated data", "unknown method -lhx-", ...) when the data is not good;
-// `out` may then have received some of it.
-bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error);
+// `out` may then have received some of it. `forkOnly`: of a MacLHA member
+// wrapped in MacBinary only its fork goes to `out`; the CRC is checked over
+// the whole stream.
+bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error,
+                  bool forkOnly = false);
 
 }  // namespace lha

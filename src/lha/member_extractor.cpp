@@ -114,7 +114,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     }
     try {
         OutputFile out(directoryFd, target);
-        if (!DecodeMember(archive, header, out, result.message)) return result;
+        if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) return result;
         out.Commit(FileMode(header), false, header.mtime);
     } catch (const WriteError& failure) {
         result.message = std::string("cannot write: ") + failure.what();

@@ -23,6 +23,7 @@ struct ExtractOptions {
     bool withPaths = true;        // x; e drops the directories
     bool ignoreTime = false;      // replace an existing file even if it is newer
     bool numberedCopies = false;  // keep an existing file, write NAME.000 ...
+    bool keepMacBinary = false;   // write a MacLHA member's whole MacBinary stream, not its fork
     // The archive being read, never to be replaced by one of its members.
     dev_t archiveDevice = 0;
     ino_t archiveInode = 0;
