@@ -9,10 +9,11 @@ namespace codec_test {
 namespace {
 
 TEST(OldMethods, KnownAndUnknownMethods) {
-    for (const char* method : {"-lh0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lhd-", "-lzs-", "-lz4-", "-lz5-", "-pm0-"})
+    for (const char* method : {"-lh0-", "-lh1-", "-lh4-", "-lh5-", "-lh6-", "-lh7-", "-lhd-", "-lzs-", "-lz4-", "-lz5-",
+                               "-pm0-", "-pm1-", "-pm2-", "-lhx-", "-lk7-"})
         EXPECT_TRUE(lha::CanDecode(method)) << method;
-    // The format notes describe neither PMarc's compressed methods nor the LHx experiments.
-    for (const char* method : {"-pm1-", "-pm2-", "-lh2-", "-lh3-", "-lhx-", "-lk7-", "", "-LH5-"}) {
+    // The format notes do not describe the LHx experiments.
+    for (const char* method : {"-lh2-", "-lh3-", "", "-LH5-", "-pms-"}) {
         EXPECT_FALSE(lha::CanDecode(method)) << method;
         Bytes out;
         EXPECT_EQ(DecodeAll(method, {1, 2, 3}, 3, out), lha::DecodeStatus::Unsupported) << method;
