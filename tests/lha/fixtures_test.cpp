@@ -18,9 +18,9 @@ struct Expected {
     std::uint64_t size;
 };
 
-std::map<std::string, std::vector<Expected>> Manifest() {
+std::map<std::string, std::vector<Expected>> Manifest(const fs::path& folder) {
     std::map<std::string, std::vector<Expected>> archives;
-    std::ifstream in(kFixtures / "MANIFEST.tsv");
+    std::ifstream in(folder / "MANIFEST.tsv");
     std::string line;
     std::getline(in, line);  // the column names
     while (std::getline(in, line)) {
@@ -35,14 +35,16 @@ std::map<std::string, std::vector<Expected>> Manifest() {
     return archives;
 }
 
-TEST(Fixtures, EveryArchiveListsTestsAndExtractsAsTheManifestSays) {
-    auto manifest = Manifest();
-    ASSERT_GE(manifest.size(), 13u);
+// The main folder's archives, and in more/ those of PMarc, UNLHA32, LHARK,
+// MacLHA and the Amiga and MorphOS archivers.
+void ExpectManifestExtracted(const fs::path& folder, std::size_t leastArchives) {
+    auto manifest = Manifest(folder);
+    ASSERT_GE(manifest.size(), leastArchives);
     for (const auto& [archive, members] : manifest) {
         SCOPED_TRACE(archive);
         ScratchDirectory out;
         TestEnvironment env(out.path());
-        std::string path = (kFixtures / archive).string();
+        std::string path = (folder / archive).string();
         ASSERT_EQ(env.Run("l " + path), 0) << env.errors;
         for (const Expected& member : members) EXPECT_NE(env.output.find(member.member), std::string::npos);
         ASSERT_EQ(env.Run("t " + path), 0) << env.errors;
@@ -57,6 +59,12 @@ TEST(Fixtures, EveryArchiveListsTestsAndExtractsAsTheManifestSays) {
             EXPECT_EQ(Sha256(extracted), member.sha256) << member.member;
         }
     }
+}
+
+TEST(Fixtures, EveryArchiveListsTestsAndExtractsAsTheManifestSays) { ExpectManifestExtracted(kFixtures, 13); }
+
+TEST(Fixtures, ArchivesOfOtherLhaFamilyProgramsExtractAsTheirManifestSays) {
+    ExpectManifestExtracted(kFixtures / "more", 7);
 }
 
 TEST(Fixtures, ExtractionWithoutPathsDropsTheDirectories) {
