@@ -68,6 +68,22 @@ TEST(PathExtractForm, ExtractsAnArchiveThatDosLhaWrote) {
     EXPECT_TRUE(found);
 }
 
+// Directories that Amiga LhA stored as nameless -lh0- members, and a file
+// after a comment in the name field, come out as they should.
+TEST(PathExtractForm, ExtractsAmigaDirectoriesAndNamesWithComments) {
+    ActivityDesk desk;
+    desk.CopyFixture("more/lh0_dirs_bug.lzh", "c/arc/DIRS.LZH");
+    desk.CopyFixture("more/h1_metadata.lzh", "c/arc/NOTE.LZH");
+    const KeyScript dirs = Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("DIRS.LZH\r");
+    const KeyScript note = Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("NOTE.LZH\r");
+    const RunResult run = desk.Run(dirs + note);
+    ASSERT_EQ(run.commands.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(desk.tree.root() / "d/MainDir/02_EmptyDir"));
+    EXPECT_EQ(desk.tree.ReadFile("d/MainDir/03_Dir/File01.txt").size(), 6u);
+    EXPECT_EQ(desk.tree.ReadFile("d/metadata.txt").size(), 29u);
+    EXPECT_FALSE(AnyScreenWith(run, "HIT ANY KEY"));
+}
+
 TEST(PathExtractForm, RefusesADirectoryFromTheRootAndAFileNameWithAPath) {
     ActivityDesk desk;
     const RunResult run = desk.Run(Keys("x") + Keys("d") + Keys("\\tree\r") + Delay(30) + Keys("tree\r") +

@@ -148,8 +148,11 @@ TEST(OtherArchivers, SelfExtractorsOpenAtTheirArchive) {
         fs::remove_all(dir / "out");
         fs::remove_all(dir / "reference");
     }
-    ToolResult lhasa = RunTool("lhasa t " + Quoted(dir / "sfx.com"));
-    EXPECT_EQ(lhasa.status, 0) << lhasa.output;
+    for (const char* file : {"sfx.com", "sfx.run"}) {
+        ToolResult lhasa = RunTool("lhasa l " + Quoted(dir / file));
+        EXPECT_EQ(lhasa.status, 0) << lhasa.output;
+        EXPECT_NE(lhasa.output.find("1 file"), std::string::npos) << lhasa.output;
+    }
 }
 
 // Adding and deleting other members leaves these byte for byte, and the

@@ -61,6 +61,26 @@ TEST_F(LhaProgramTest, PrintingAMemberSendsItsBytesUnchanged) {
     EXPECT_NE(Read(printer).find(binary), std::string::npos);
 }
 
+// Archives of PMarc and MacLHA, on DOS paths: the files come out as their
+// manifest says, the MacLHA one as its data fork.
+TEST_F(LhaProgramTest, ExtractsArchivesOfOtherLhaFamilyPrograms) {
+    const std::filesystem::path more = std::filesystem::path(KESTRUN_FIXTURE_DIR) / "more";
+    auto Sha256Of = [](const std::filesystem::path& file) {
+        return RunTool("sha256sum " + Quoted(file.string())).output.substr(0, 64);
+    };
+    std::filesystem::copy_file(more / "pm2.pma", root_ / "c" / "arc" / "PM2.PMA");
+    std::filesystem::copy_file(more / "maclha_l1_lh5.lzh", root_ / "c" / "arc" / "MAC.LZH");
+    std::filesystem::create_directories(root_ / "d" / "out");
+    shell_.RunCommand("lha x c:\\arc\\PM2.PMA d:\\out\\");
+    shell_.RunCommand("lha e c:\\arc\\MAC.LZH d:\\out\\");
+    EXPECT_EQ(Sha256Of(root_ / "d" / "out" / "gpl-2."),
+              "891ff81846fa2544373b4eec884593050069973c9be6771ed279959721aee739")
+        << ScreenText();
+    EXPECT_EQ(Sha256Of(root_ / "d" / "out" / "gpl-2"),
+              "8177f97513213526df2cf6184d8ff986c675afb514d4e68a404010521b880643")
+        << ScreenText();
+}
+
 TEST_F(LhaProgramTest, AnLhaExeInTheCurrentDirectoryRunsTheArchiver) {
     Write("c/util/lha/LHA.EXE", "MZ");
     shell_.RunCommand("cd \\util\\lha");
