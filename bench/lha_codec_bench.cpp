@@ -1,8 +1,9 @@
 // The LZH codecs over the benchmark corpus: archive size and MB/s for
 // compression (-lh5-, -lh6-, -lh7-, and -lh5- at maximum compression) and
 // for extraction, beside the corpus README's figures for LHa for UNIX 1.14i.
-// Peak heap use comes from a counting allocator, and is also measured on a
-// long stream made on the fly (64 MiB; 8 MiB, many segments, for the slow
+// The methods of other archivers that are only read are timed on their
+// fixture members. Peak heap use comes from a counting allocator, and is
+// also measured on a long stream made on the fly (64 MiB; 8 MiB, many segments, for the slow
 // maximum compression), to show it does not grow with the input.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/archive.h"
 #include "lha/codec/codec.h"
 
 namespace {
@@ -214,8 +216,35 @@ void BM_ExtractLh5(benchmark::State& state) {
     state.counters["peak_heap_MiB_64MiB_member"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
 }
 
+// The methods only read, which have no encoder here: the one member of a
+// fixture archive of each, decoded over and over.
+void BM_DecodeOtherArchiversMethod(benchmark::State& state, const char* archiveName) {
+    lha::Archive archive;
+    std::string error;
+    lha::MemberHeader member;
+    if (!archive.Open(std::string(KESTRUN_SOURCE_DIR "/tests/fixtures/lzh/more/") + archiveName, error) ||
+        !archive.Next(member)) {
+        state.SkipWithError("no fixture archive");
+        return;
+    }
+    Bytes packed(member.packedSize);
+    archive.file().ReadAt(member.dataOffset, packed.data(), packed.size());
+    for (auto _ : state) {
+        MemorySource in(packed);
+        CountingSink out;
+        if (lha::Decode(member.method, in, packed.size(), member.originalSize, out) != lha::DecodeStatus::Ok)
+            state.SkipWithError("decoding failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * member.originalSize));
+    state.SetLabel(member.method);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_DecodeOtherArchiversMethod, pm1, "pm1.pma")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DecodeOtherArchiversMethod, pm2, "pm2.pma")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DecodeOtherArchiversMethod, lhx, "h2_lhx.lzh")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DecodeOtherArchiversMethod, lk7, "lk7.lzh")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompressLh5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLh6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLh7)->Unit(benchmark::kMillisecond);
