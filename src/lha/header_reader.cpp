@@ -149,7 +149,7 @@ std::string NameField(const std::uint8_t* field, std::size_t size, MemberHeader&
     std::string name(reinterpret_cast<const char*>(field), size);
     const std::size_t zero = name.find('\0');
     if (zero == std::string::npos) return name;
-    header.comment = name.substr(zero + 1);
+    if (header.comment.empty()) header.comment = name.substr(zero + 1);
     name.resize(zero);
     return name;
 }
