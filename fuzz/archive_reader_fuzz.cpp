@@ -1,8 +1,10 @@
 // libFuzzer target for the archive reader: any bytes are walked as an
 // archive (a program stub searched past), every member's header parsed, its
-// name made safe and shown, and its data decoded and checked.
+// name made safe and shown, and its data (a MacBinary member's fork) decoded
+// and checked.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,17 @@ namespace {
 // zero-length codes can stand for gigabytes, which says nothing new.
 constexpr std::uint64_t kLargestDecoded = 1 << 20;
 
+// What a member writes never exceeds its declared size, MacBinary fork or not.
 class Discard : public lha::ByteSink {
 public:
-    void Write(const std::uint8_t*, std::size_t) override {}
+    explicit Discard(std::uint64_t limit) : left_(limit) {}
+    void Write(const std::uint8_t*, std::size_t size) override {
+        if (size > left_) std::abort();
+        left_ -= size;
+    }
+
+private:
+    std::uint64_t left_;
 };
 
 }  // namespace
@@ -37,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lha::DisplayName(name);
         lha::DisplayName(header.linkTarget);
         if (header.originalSize > kLargestDecoded) continue;
-        Discard discard;
-        lha::DecodeMember(archive.file(), header, discard, error);
+        Discard discard(header.originalSize);
+        lha::DecodeMember(archive.file(), header, discard, error, true);
     }
     return 0;
 }

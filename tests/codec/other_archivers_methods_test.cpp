@@ -114,6 +114,16 @@ TEST(OtherArchiversMethods, HostileStreamsEndInAFailure) {
     }
 }
 
+// A -lk7- stream of long copies whose declared size ends just past a block
+// of the output window: the last copy stops there.
+TEST(OtherArchiversMethods, ALongCopyStopsAtTheDeclaredSize) {
+    const Bytes packed = {0xDB, 0xB5, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00, 0x00, 0xEF, 0xEF, 0xEF, 0xEF, 0xEF,
+                          0xEF, 0xEF, 0xEF, 0x6F, 0xEF, 0x00, 0x0C, 0xE2, 0xEF, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes out;
+    DecodeAll("-lk7-", packed, 393206, out);
+    EXPECT_LE(out.size(), 393206u);
+}
+
 // A whole -pm2- member: a command code, a one-class offset code, literals by
 // their rank in the recency list, and one long copy of the byte before.
 TEST(OtherArchiversMethods, Pm2HelloWorld) {

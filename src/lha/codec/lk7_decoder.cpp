@@ -16,7 +16,7 @@ constexpr BlockLayout kLayout = {289, 6, 63};
 class Lk7Decoder {
 public:
     Lk7Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : in_(in, packedSize), out_(out, kHistory, originalSize) {}
+        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize) {}
 
     DecodeStatus Run() {
         std::uint32_t left = 0;  // symbols left in the current block
@@ -47,6 +47,11 @@ public:
     }
 
 private:
+    // A copy ends at the declared size, wherever the window's block ends.
+    std::size_t Within(std::size_t length) const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - out_.Produced()));
+    }
+
     DecodeStatus Failure() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Corrupt; }
 
     // 256..263: 3..10; then four codes for each count of extra bits 1..6,
@@ -69,12 +74,13 @@ private:
     void Copy(std::size_t distance, std::size_t length) {
         while (true) {
             const std::size_t piece = std::min(length, OutputWindow::kMaxMatch);
-            out_.Match(distance, piece);
+            out_.Match(distance, Within(piece));
             length -= piece;
             if (length == 0 || out_.Finished()) return;
         }
     }
 
+    std::uint64_t size_;
     BitReader in_;
     OutputWindow out_;
     BlockTables tables_{kLayout};

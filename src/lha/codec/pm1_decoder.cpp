@@ -2,6 +2,7 @@
 // (by one of 32 fixed group codes the stream picks) and the rank within it;
 // the widths of the copy fields grow with the output, since no offset may
 // reach before the first byte.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -100,7 +101,8 @@ int GrowingWidth(std::uint64_t pos, std::uint32_t base, int widest) {
 class Pm1Decoder {
 public:
     Pm1Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : in_(in, packedSize), out_(out, kHistory, originalSize), groups_((in_.Refill(), in_.Read(5))) {}
+        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize),
+          groups_((in_.Refill(), in_.Read(5))) {}
 
     DecodeStatus Run() {
         while (!out_.Finished()) {
@@ -121,6 +123,11 @@ public:
     }
 
 private:
+    // A copy ends at the declared size, wherever the window's block ends.
+    std::size_t Within(std::size_t length) const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - out_.Produced()));
+    }
+
     DecodeStatus Done() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Ok; }
     DecodeStatus Failure() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Corrupt; }
 
@@ -183,11 +190,12 @@ private:
         const std::uint32_t offset = Offset(kind, pos);
         if (offset >= pos) return false;  // before the first byte
         const std::uint8_t* from = out_.Position();
-        out_.Match(offset + 1, length);
+        out_.Match(offset + 1, Within(length));
         for (const std::uint8_t* p = from; p < out_.Position(); ++p) ranks_.Use(*p);
         return true;
     }
 
+    std::uint64_t size_;
     BitReader in_;
     OutputWindow out_;
     GroupCode groups_;

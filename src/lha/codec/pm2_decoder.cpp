@@ -1,6 +1,7 @@
 // -pm2-: LZ77 over an 8 KiB history, with a prefix code for the commands and
 // one for the offset classes. The codes are sent again at fixed points of the
 // output: as more history exists, farther offset classes become possible.
+#include <algorithm>
 #include <array>
 
 #include "lha/codec/bit_reader.h"
@@ -24,7 +25,7 @@ constexpr std::array<std::uint8_t, 8> kRankBits = {3, 3, 4, 5, 5, 5, 6, 6};
 class Pm2Decoder {
 public:
     Pm2Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : in_(in, packedSize), out_(out, kHistory, originalSize) {
+        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize) {
         offsets_.Build(nullptr, 0);  // no class until a code for them is read
     }
 
@@ -45,6 +46,11 @@ public:
     }
 
 private:
+    // A copy ends at the declared size, wherever the window's block ends.
+    std::size_t Within(std::size_t length) const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - out_.Produced()));
+    }
+
     DecodeStatus Failure() const { return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Corrupt; }
 
     // At 1024 and 2048 bytes the offset code grows by one class; from 4096
@@ -146,10 +152,11 @@ private:
 
     void Copy(std::size_t distance, std::size_t length) {
         const std::uint8_t* from = out_.Position();
-        out_.Match(distance, length);
+        out_.Match(distance, Within(length));
         for (const std::uint8_t* p = from; p < out_.Position(); ++p) ranks_.Use(*p);
     }
 
+    std::uint64_t size_;
     BitReader in_;
     OutputWindow out_;
     ByteRanks ranks_;
