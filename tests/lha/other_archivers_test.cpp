@@ -155,7 +155,7 @@ TEST(OtherArchivers, SelfExtractorsOpenAtTheirArchive) {
     }
 }
 
-// Adding and deleting other members leaves these byte for byte, and the
+// Adding, updating and deleting other members leaves these byte for byte, and the
 // archive still opens in another author's reader.
 TEST(OtherArchivers, UpdatesKeepMembersOfMethodsThisArchiverCannotWrite) {
     for (const char* name : {"pm1.pma", "pm2.pma", "h2_lhx.lzh", "lk7.lzh", "h1_metadata.lzh", "maclha_l1_lh5.lzh"}) {
@@ -167,6 +167,9 @@ TEST(OtherArchivers, UpdatesKeepMembersOfMethodsThisArchiverCannotWrite) {
         WriteFile(dir / "new.txt", "a file added beside it\n");
         TestEnvironment env(dir.path());
         ASSERT_EQ(env.Run(std::string("a ") + name + " new.txt"), 0) << env.errors;
+        EXPECT_EQ(ReadFile(dir / name).find(member), 0u);
+        WriteFile(dir / "new.txt", "the same file, changed\n");
+        ASSERT_EQ(env.Run(std::string("u -c ") + name + " new.txt"), 0) << env.errors;
         EXPECT_EQ(ReadFile(dir / name).find(member), 0u);
         ASSERT_EQ(env.Run(std::string("t ") + name), 0) << env.errors;
         EXPECT_NE(env.output.find("2 files"), std::string::npos) << env.output;
