@@ -13,7 +13,7 @@ const char kUsage[] =
     "          l list, v verbose list, p print to standard output, t test, s self-extracting\n"
     "switches: -r2 recurse, -x1 paths, -c ignore times, -m2 numbered copies, -p match paths,\n"
     "          -o5 -o6 -o7 method, -ox maximum compression, -z1 store all, -z2 store archives,\n"
-    "          -h0 -h1 -h2 header level, -n2 no report\n";
+    "          -h0 -h1 -h2 header level, -n2 no report, -b MacLHA members as stored\n";
 
 }  // namespace
 
