@@ -45,7 +45,17 @@ TEST_F(Interop, ReadersOpenWhatTheEncodersWrite) {
     if (!Have("lhasa") || !Have("7z") || !Have("bsdtar")) GTEST_SKIP() << "lhasa, 7z and bsdtar are needed";
     Bytes runs(70000, 'a');
     runs[40000] = 'b';
-    const std::vector<Bytes> inputs = {{0x41}, Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, SampleText(8192),
+    // Text, noise and short near repeats in turn: statistics that change
+    // make the fast encoder cut blocks of its own sizes and take three-byte
+    // matches.
+    Bytes mixed;
+    for (int round = 0; round < 6; ++round) {
+        const Bytes text = SampleText(9000 + 1000 * round), noise = RandomBytes(7000, round);
+        mixed.insert(mixed.end(), text.begin(), text.end());
+        mixed.insert(mixed.end(), noise.begin(), noise.end());
+        for (int i = 0; i < 3000; ++i) mixed.insert(mixed.end(), {std::uint8_t(i), 0x8b, 0x45, std::uint8_t(i * 7)});
+    }
+    const std::vector<Bytes> inputs = {mixed, {0x41}, Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, SampleText(8192),
                                        SampleText(65536 * 3 + 17), RandomBytes(20000, 5), runs,
                                        FibonacciBytes(), SampleText(800000)};
     for (int method : {5, 6, 7}) {

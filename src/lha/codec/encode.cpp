@@ -5,7 +5,7 @@ namespace lha {
 
 EncodeResult Encode(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit) {
     const int dictionaryBits = options.method == 7 ? 16 : options.method == 6 ? 15 : 13;
-    EncoderCore core(dictionaryBits, options.optimal ? 3 : 4, in, out, limit, options.optimal ? kOptimalChunk : kLazyChunk);
+    EncoderCore core(dictionaryBits, options.optimal ? 3 : 4, !options.optimal, in, out, limit, options.optimal ? kOptimalChunk : kLazyChunk);
     if (options.optimal) {
         ParseOptimal(core, options.restarts);
     } else {

@@ -2,11 +2,11 @@
 
 namespace lha {
 
-EncoderCore::EncoderCore(int dictionaryBits, int shortest, ByteSource& in, ByteSink& out, std::uint64_t limit,
+EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
                          std::uint32_t chunk)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
-      finder(params.window, shortest),
+      finder(params.window, shortest, nearest3),
       output(out, limit) {}
 
 bool EncoderCore::Advance() {

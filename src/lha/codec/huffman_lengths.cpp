@@ -9,8 +9,41 @@
 
 namespace lha {
 
+namespace {
+
+// Huffman's lengths without a limit, by the two-queue method over the
+// leaves in weight order; false when one comes out longer than `maxLength`.
+bool UnlimitedLengths(const std::uint32_t* freq, const std::vector<int>& used, int maxLength, std::uint8_t* lengths) {
+    const int n = static_cast<int>(used.size());
+    std::vector<std::uint64_t> weight(2 * n - 1);
+    std::vector<int> parent(2 * n - 1);
+    for (int i = 0; i < n; ++i) weight[i] = freq[used[i]];
+    int leaf = 0;
+    int inner = n;
+    auto smallest = [&](int made) {
+        if (leaf < n && (inner >= made || weight[leaf] <= weight[inner])) return leaf++;
+        return inner++;
+    };
+    for (int made = n; made < 2 * n - 1; ++made) {
+        const int a = smallest(made);
+        const int b = smallest(made);
+        weight[made] = weight[a] + weight[b];
+        parent[a] = parent[b] = made;
+    }
+    std::vector<std::uint8_t> depth(2 * n - 1, 0);
+    for (int node = 2 * n - 3; node >= 0; --node) {
+        depth[node] = static_cast<std::uint8_t>(depth[parent[node]] + 1);
+        if (depth[node] > maxLength) return false;
+    }
+    for (int i = 0; i < n; ++i) lengths[used[i]] = depth[i];
+    return true;
+}
+
+}  // namespace
+
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {
     std::vector<int> used;
+    used.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         lengths[i] = 0;
         if (freq[i] != 0) used.push_back(i);
@@ -18,6 +51,9 @@ void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::ui
     const int n = static_cast<int>(used.size());
     if (n < 2) return;
     std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return freq[a] < freq[b]; });
+    // Package-merge only where the plain code would be too long.
+    if (UnlimitedLengths(freq, used, maxLength, lengths)) return;
+    for (int i = 0; i < n; ++i) lengths[used[i]] = 0;
 
     // levels[k]: for each item of level k in order, whether it is a package.
     std::vector<std::vector<bool>> isPackage(maxLength);

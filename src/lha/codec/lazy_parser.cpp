@@ -1,13 +1,65 @@
+// Fast parsing by hash chains and lazy matching, with every choice priced
+// in bits under the code lengths of the block before: among the matches at
+// a position the one that saves most is taken (a short near match often
+// beats a longer far one), a three-byte match only where it pays, and a
+// match is put off by one byte only when the literal and the match after
+// it save more.
 #include <vector>
 
 #include "lha/codec/encoder_core.h"
+#include "lha/codec/parse_costs.h"
 
 namespace lha {
 namespace {
 
-constexpr int kProbes = 128;
-constexpr std::uint32_t kLazyEnough = 64;    // a match this long is taken without looking further
+using namespace static_huffman;
+
+constexpr int kProbes = 64;
+constexpr std::uint32_t kLazyEnough = 64;  // a match this long is taken without looking further
+constexpr std::uint32_t kGoodLength = 32;  // once found, only a few more candidates are looked at
+constexpr int kProbesAfterGood = 16;
+// Tokens are collected this many at a time and cut into blocks of at least
+// kLeafTokens where separate codes pay for their tables: machine code
+// changes its statistics often, text seldom.
 constexpr std::size_t kBlockTokens = 32768;
+constexpr std::size_t kLeafTokens = 2048;
+// A match is put off for the next one only when that saves a bit more: the
+// prices are those of the block before, not of this one.
+constexpr int kLazyBias = 16;
+
+// Bit prices of the symbols, kept in whole sixteenths of a bit.
+class Prices {
+public:
+    Prices() {
+        for (int s = 0; s < kNC; ++s) c_[s] = s < 256 ? 8 * kUnit + kUnit / 2 : (4 + (s - 253) / 16) * kUnit;
+        for (int p = 0; p < 18; ++p) p_[p] = (3 + (p > 1 ? p - 1 : 0)) * kUnit;
+    }
+    void From(const Costs& costs) {
+        for (int s = 0; s < kNC; ++s) c_[s] = static_cast<int>(costs.c[s] * kUnit);
+        for (int p = 0; p < 18; ++p) p_[p] = static_cast<int>(costs.p[p] * kUnit);
+    }
+    int Literal(std::uint8_t byte) const { return c_[byte]; }
+    int Match(std::uint32_t length, std::uint32_t distance) const {
+        return c_[253 + length] + p_[PositionCode(distance)];
+    }
+    // Bits a match saves over sending `length` bytes at `data` as literals.
+    int Saving(const std::uint8_t* data, std::uint32_t length, std::uint32_t distance) const {
+        int literals = 0;
+        for (std::uint32_t i = 0; i < length; ++i) literals += c_[data[i]];
+        return literals - Match(length, distance);
+    }
+
+    static constexpr int kUnit = 16;
+
+private:
+    int c_[kNC];
+    int p_[18];
+};
+
+struct Choice {
+    Match match;
+    int saving = 0;  // bits saved over literals; a match is taken only when positive
+};
 
 class LazyParser {
 public:
@@ -19,33 +71,45 @@ public:
     }
 
 private:
-    Match FindAt(std::uint32_t p) {
+    Choice FindAt(std::uint32_t p) {
         core_.InsertUpTo(p);
-        Match m = core_.finder.Longest(core_.input.data(), p, core_.Room(p), kProbes, static_huffman::kMaxMatch);
+        const std::uint8_t* data = core_.input.data();
+        Choice best;
+        core_.finder.EachLonger(data, p, core_.Room(p), kProbes, [&](std::uint32_t length, std::uint32_t distance,
+                                                                      int& probes) {
+            const int saving = SavingOf(data + p, length, distance);
+            if (saving > best.saving) best = Choice{Match{length, distance}, saving};
+            if (length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
+            return true;
+        });
         core_.InsertUpTo(p + 1);
-        // A three-byte match rarely pays for its length and position codes
-        // here, and taking one spoils the lazy look at the next position.
-        if (m.length < 4) m.length = 0;
-        return m;
+        return best;
+    }
+
+    int SavingOf(const std::uint8_t* at, std::uint32_t length, std::uint32_t distance) {
+        // Past a few bytes the literal prices hardly matter: a long match
+        // wins whatever they are, and summing them all would cost time.
+        if (length > 16) return prices_.Saving(at, 16, distance) + static_cast<int>(length - 16) * 8 * Prices::kUnit;
+        return prices_.Saving(at, length, distance);
     }
 
     void ParseRound(std::uint32_t stop) {
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
         while (pos < stop && !core_.output.Exceeded()) {
-            Match m = FindAt(pos);
-            if (m.length < 3) {
+            Choice here = FindAt(pos);
+            if (here.saving <= 0) {
                 Emit(Token::Literal(data[pos++]));
                 continue;
             }
-            while (m.length < kLazyEnough && pos + 1 < stop) {
-                const Match next = FindAt(pos + 1);
-                if (next.length <= m.length) break;
+            while (here.match.length < kLazyEnough && pos + 1 < stop) {
+                const Choice next = FindAt(pos + 1);
+                if (next.saving <= here.saving + kLazyBias) break;
                 Emit(Token::Literal(data[pos++]));
-                m = next;
+                here = next;
             }
-            Emit(Token::Match(m.length, m.distance));
-            pos += m.length;
+            Emit(Token::Match(here.match.length, here.match.distance));
+            pos += here.match.length;
         }
         core_.InsertUpTo(pos);
     }
@@ -56,13 +120,58 @@ private:
     }
 
     void Flush() {
-        if (!tokens_.empty() && !core_.output.Exceeded())
-            WriteBlock(tokens_.data(), tokens_.size(), core_.params, core_.output);
+        if (!tokens_.empty() && !core_.output.Exceeded()) WriteSplit(0, tokens_.size());
         tokens_.clear();
+    }
+
+    // Writes tokens [begin, end) as one block, or as two halves each split
+    // the same way where separate codes pay for their tables.
+    void WriteSplit(std::size_t begin, std::size_t end) {
+        SymbolCounts whole;
+        Plan(begin, end, whole);
+        WritePlanned(begin, end);
+    }
+
+
+    // The cheapest bits for [begin, end) and the split it takes, kept in splits_.
+    std::uint64_t Plan(std::size_t begin, std::size_t end, SymbolCounts& counts) {
+        if (end - begin <= kLeafTokens) {
+            for (std::size_t i = begin; i < end; ++i) counts.Add(tokens_[i]);
+            splits_[begin] = end;
+            return DesignBlock(counts, core_.params).bits;
+        }
+        const std::size_t middle = begin + (end - begin) / 2;
+        SymbolCounts left, right;
+        const std::uint64_t apart = Plan(begin, middle, left) + Plan(middle, end, right);
+        counts = left;
+        for (int s = 0; s < kNC; ++s) counts.c[s] += right.c[s];
+        for (int p = 0; p < 18; ++p) counts.p[p] += right.p[p];
+        counts.symbols += right.symbols;
+        const std::uint64_t together = DesignBlock(counts, core_.params).bits;
+        if (together <= apart) {
+            splits_[begin] = end;
+            return together;
+        }
+        return apart;
+    }
+
+    void WritePlanned(std::size_t begin, std::size_t end) {
+        while (begin < end) {
+            // Where a range stays whole its entry at `begin` is its end;
+            // where it was split, the entry is its first part's.
+            const std::size_t stop = splits_[begin];
+            SymbolCounts counts;
+            for (std::size_t i = begin; i < stop; ++i) counts.Add(tokens_[i]);
+            WriteBlock(tokens_.data() + begin, stop - begin, core_.params, core_.output);
+            prices_.From(Costs::Exact(counts, core_.params));
+            begin = stop;
+        }
     }
 
     EncoderCore& core_;
     std::vector<Token> tokens_;
+    std::vector<std::size_t> splits_ = std::vector<std::size_t>(kBlockTokens + 1);
+    Prices prices_;
 };
 
 }  // namespace

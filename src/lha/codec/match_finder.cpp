@@ -9,11 +9,13 @@ constexpr std::uint32_t kGoodLength = 32;
 constexpr int kProbesAfterGood = 16;
 }  // namespace
 
-MatchFinder::MatchFinder(std::uint32_t window, int hashed)
+MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3)
     : window_(window),
       mask_(window - 1),
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
-      head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {}
+      head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {
+    if (nearest3) nearest3_.assign(std::size_t{1} << kHash3Bits, kNone);
+}
 
 // Walks the chain at `pos` from the nearest position; calls `found` with
 // each match longer than all before it, until it returns false.
@@ -71,6 +73,7 @@ void MatchFinder::Rebase(std::uint32_t shift) {
     const std::int64_t s = shift;
     for (std::int32_t& p : head_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
     for (std::int32_t& p : prev_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
+    for (std::int32_t& p : nearest3_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
 }
 
 }  // namespace lha

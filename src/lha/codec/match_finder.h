@@ -6,6 +6,22 @@
 
 namespace lha {
 
+// How many bytes at a and b agree, up to `limit`; both may be read up to 8 bytes past it.
+inline std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
+    std::uint32_t n = 0;
+    while (n < limit) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) {
+            n += static_cast<std::uint32_t>(__builtin_ctzll(x ^ y)) >> 3;
+            return n < limit ? n : limit;
+        }
+        n += 8;
+    }
+    return limit;
+}
+
 struct Match {
     std::uint32_t length = 0;
     std::uint32_t distance = 0;
@@ -13,11 +29,15 @@ struct Match {
 
 class MatchFinder {
 public:
-    // Matches shorter than `hashed` (3 or 4) are not found.
-    MatchFinder(std::uint32_t window, int hashed);
+    // Matches shorter than `hashed` (3 or 4) are not found. With
+    // `nearest3`, chains of 4-byte prefixes are walked, and beside them the
+    // last position of each 3-byte prefix is kept: EachLonger then finds the
+    // nearest three-byte match too, the only kind that is worth sending.
+    MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false);
 
     // Makes the bytes at `pos` findable; needs pos + 4 <= end of data plus slack.
     void Insert(const std::uint8_t* data, std::uint32_t pos) {
+        if (!nearest3_.empty()) nearest3_[Hash3(data + pos)] = static_cast<std::int32_t>(pos);
         const std::uint32_t h = Hash(data + pos);
         prev_[pos & mask_] = head_[h];
         head_[h] = static_cast<std::int32_t>(pos);
@@ -41,6 +61,35 @@ public:
     static constexpr std::uint32_t kMaxDistance = 65535;
     int LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out) const;
 
+    // Calls `consider(length, distance)` for each match at `pos` longer
+    // than every nearer one (the nearer ones cost no more to send), within
+    // window - 1, looking at no more than `probes` earlier positions;
+    // stops when it returns false.
+    template <typename Consider>
+    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
+                    Consider consider) const {
+        if (limit < 3) return;
+        const std::uint8_t* here = data + pos;
+        const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
+        std::uint32_t longest = 2;
+        if (!nearest3_.empty()) {
+            const std::int32_t cand = nearest3_[Hash3(here)];
+            const std::uint8_t* there = data + cand;
+            if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
+                longest = CommonLength(here, there, limit);
+                if (!consider(longest, pos - static_cast<std::uint32_t>(cand), probes) || longest >= limit) return;
+            }
+        }
+        for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
+            const std::uint8_t* there = data + cand;
+            if (there[longest] != here[longest] || there[0] != here[0] || there[1] != here[1]) continue;
+            const std::uint32_t length = CommonLength(here, there, limit);
+            if (length <= longest) continue;
+            longest = length;
+            if (!consider(length, pos - static_cast<std::uint32_t>(cand), probes) || length >= limit) return;
+        }
+    }
+
     // Positions moved down by `shift`, a multiple of the window.
     void Rebase(std::uint32_t shift);
 
@@ -57,27 +106,19 @@ private:
         return ((v & hashMask_) * 2654435761u) >> (32 - kHashBits);
     }
 
+    static constexpr int kHash3Bits = 14;
+    static std::uint32_t Hash3(const std::uint8_t* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return ((v & 0x00FFFFFFu) * 2654435761u) >> (32 - kHash3Bits);
+    }
+
     std::uint32_t window_;
     std::uint32_t mask_;
     std::uint32_t hashMask_;  // the prefix bytes hashed, of a little-endian word
     std::vector<std::int32_t> head_;
     std::vector<std::int32_t> prev_;
+    std::vector<std::int32_t> nearest3_;
 };
-
-// How many bytes at a and b agree, up to `limit`; both may be read up to 8 bytes past it.
-inline std::uint32_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
-    std::uint32_t n = 0;
-    while (n < limit) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y) {
-            n += static_cast<std::uint32_t>(__builtin_ctzll(x ^ y)) >> 3;
-            return n < limit ? n : limit;
-        }
-        n += 8;
-    }
-    return limit;
-}
 
 }  // namespace lha
