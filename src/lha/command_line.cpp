@@ -50,6 +50,17 @@ void ParseStore(const std::string& text, std::size_t& at, CommandLine& line) {
     line.storeExtensions.push_back(extension);
 }
 
+// -jN: a count of one to three digits, at least 1.
+bool ParseJobs(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+    int value = 0;
+    std::size_t digits = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 3)
+        value = value * 10 + (text[at++] - '0'), ++digits;
+    if (digits == 0 || value == 0) return error = "switch -j needs a number of threads, 1 or more", false;
+    line.jobs = value;
+    return true;
+}
+
 bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error) {
     std::size_t at = 1;
     while (at < text.size()) {
@@ -74,6 +85,9 @@ bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error)
             if (!ParseMethod(text, at, line, error)) return false;
             break;
         case 'z': ParseStore(text, at, line); break;
+        case 'j':
+            if (!ParseJobs(text, at, line, error)) return false;
+            break;
         case 'w': at = text.size(); break;  // temporaries always go beside the archive
         default: error = std::string("unknown switch -") + letter; return false;
         }

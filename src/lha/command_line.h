@@ -30,6 +30,7 @@ struct CommandLine {
     int headerLevel = 1;        // -h0, -h1, -h2
     bool quiet = false;         // -n2: no per-member lines
     bool keepMacBinary = false; // -b: e, x and p write MacLHA members as stored
+    int jobs = 0;               // -jN: threads that compress; 0 for the default
 
     bool hasNames() const;
 };

@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "lha/command_line.h"
 #include "lha/commands.h"
@@ -13,7 +15,27 @@ const char kUsage[] =
     "          l list, v verbose list, p print to standard output, t test, s self-extracting\n"
     "switches: -r2 recurse, -x1 paths, -c ignore times, -m2 numbered copies, -p match paths,\n"
     "          -o5 -o6 -o7 method, -ox maximum compression, -z1 store all, -z2 store archives,\n"
-    "          -h0 -h1 -h2 header level, -n2 no report, -b MacLHA members as stored\n";
+    "          -h0 -h1 -h2 header level, -n2 no report, -b MacLHA members as stored,\n"
+    "          -jN threads (default KESTRUN_JOBS or all cores)\n";
+
+constexpr int kMostJobs = 256;
+
+// The threads -j did not set: KESTRUN_JOBS, or every core.
+bool DefaultJobs(CommandLine& line, std::string& error) {
+    if (line.jobs == 0) {
+        if (const char* text = std::getenv("KESTRUN_JOBS"); text != nullptr && *text != 0) {
+            char* end = nullptr;
+            const long value = std::strtol(text, &end, 10);
+            if (*end != 0 || value < 1) return error = "KESTRUN_JOBS must be a number of threads, 1 or more", false;
+            line.jobs = static_cast<int>(value < kMostJobs ? value : kMostJobs);
+        } else {
+            const unsigned cores = std::thread::hardware_concurrency();
+            line.jobs = cores == 0 ? 1 : static_cast<int>(cores);
+        }
+    }
+    if (line.jobs > kMostJobs) line.jobs = kMostJobs;
+    return true;
+}
 
 }  // namespace
 
@@ -24,7 +46,7 @@ int Run(Environment& environment, const std::vector<std::string>& arguments) {
     }
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(arguments, environment.slashStartsSwitch(), line, error)) {
+    if (!ParseCommandLine(arguments, environment.slashStartsSwitch(), line, error) || !DefaultJobs(line, error)) {
         environment.err("lha: " + error + "; run lha without arguments for help\n");
         return 2;
     }

@@ -145,6 +145,7 @@ private:
         settings.level = context_.line.headerLevel;
         settings.encode.method = context_.line.method;
         settings.encode.optimal = context_.line.optimal;
+        settings.encode.jobs = context_.line.jobs;
         settings.store = context_.line.store == 1 || (context_.line.store == 2 && IsStoredType(file.memberName));
         return settings;
     }

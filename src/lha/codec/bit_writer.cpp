@@ -16,6 +16,15 @@ void BitWriter::Deliver() {
     size_ = 0;
 }
 
+void BitWriter::PutBits(const std::uint8_t* data, std::uint64_t bits) {
+    const std::uint64_t whole = bits / 8;
+    std::uint64_t i = 0;
+    for (; i + 2 <= whole; i += 2) Put(static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]), 16);
+    for (; i < whole; ++i) Put(data[i], 8);
+    const int rest = static_cast<int>(bits % 8);
+    if (rest != 0) Put(static_cast<std::uint32_t>(data[whole] >> (8 - rest)), rest);
+}
+
 void BitWriter::Finish() {
     if (count_ % 8 != 0) Put(0, 8 - count_ % 8);
     while (count_ >= 8) {

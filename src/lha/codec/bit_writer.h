@@ -29,6 +29,9 @@ public:
             if (size_ >= kFlushAt) Deliver();
         }
     }
+    // Puts `bits` bits of MSB-first `data`.
+    void PutBits(const std::uint8_t* data, std::uint64_t bits);
+    std::uint64_t BitsWritten() const { return 8 * (delivered_ + size_) + static_cast<std::uint64_t>(count_); }
     // Pads the last byte with zero bits and delivers the rest.
     void Finish();
     bool Exceeded() const { return exceeded_ || BytesWritten() > limit_; }

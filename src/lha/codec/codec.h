@@ -35,7 +35,13 @@ struct EncodeOptions {
     // Fresh starts the optimal parse makes from shaken costs: fewer is
     // faster and a little larger, never wrong.
     int restarts = 48;
+    // Threads that compress at once. The fast parse codes its input in
+    // chunks of kEncodeChunk bytes whatever the count, so the archive is the
+    // same for any; only the calling thread reads `in` and writes `out`.
+    int jobs = 1;
 };
+
+constexpr std::uint32_t kEncodeChunk = 1u << 20;
 
 struct EncodeResult {
     std::uint64_t originalSize = 0;

@@ -1,0 +1,123 @@
+#include "lha/codec/chunk_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "lha/codec/bit_writer.h"
+#include "lha/codec/encoder_core.h"
+
+namespace lha {
+namespace {
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
+    std::size_t Read(std::uint8_t* data, std::size_t size) override {
+        const std::size_t n = std::min(size, left_);
+        std::memcpy(data, data_, n);
+        data_ += n;
+        left_ -= n;
+        return n;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+class VectorSink : public ByteSink {
+public:
+    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void Write(const std::uint8_t* data, std::size_t size) override { bytes_.insert(bytes_.end(), data, data + size); }
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+};
+
+// Reads until `size` bytes or the end of the input; returns how many.
+std::size_t ReadFully(ByteSource& in, std::uint8_t* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t n = in.Read(data + got, size - got);
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+// One chunk with the window before it, shared with the thread coding it.
+struct Chunk {
+    std::vector<std::uint8_t> data;
+    std::size_t prefix = 0;
+};
+
+std::future<ChunkBits> Start(int dictionaryBits, std::shared_ptr<const Chunk> chunk, bool threaded) {
+    auto work = [dictionaryBits, chunk] {
+        return EncodeChunk(dictionaryBits, chunk->data.data(), chunk->prefix, chunk->data.size());
+    };
+    if (threaded) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // No thread to be had: the chunk is coded when its turn comes.
+        }
+    }
+    return std::async(std::launch::deferred, work);
+}
+
+}  // namespace
+
+ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t prefix, std::size_t size) {
+    ChunkBits result;
+    result.bytes.reserve(size - prefix + size / 8);
+    MemorySource source(data, size);
+    VectorSink sink(result.bytes);
+    EncoderCore core(dictionaryBits, 4, true, source, sink, std::numeric_limits<std::uint64_t>::max(), kLazyChunk);
+    core.pos = static_cast<std::uint32_t>(prefix);
+    ParseLazy(core);
+    result.bits = core.output.BitsWritten();
+    core.output.Finish();
+    return result;
+}
+
+EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSink& out, std::uint64_t limit) {
+    const std::size_t window = std::size_t{1} << dictionaryBits;
+    const std::size_t inFlight = static_cast<std::size_t>(std::max(jobs, 1));
+    BitWriter joined(out, limit);
+    EncodeResult result;
+    std::deque<std::future<ChunkBits>> pending;
+    std::vector<std::uint8_t> tail;  // the window before the next chunk
+    bool more = true;
+    while (more || !pending.empty()) {
+        while (more && pending.size() < inFlight && !joined.Exceeded()) {
+            auto chunk = std::make_shared<Chunk>();
+            chunk->prefix = tail.size();
+            chunk->data.resize(tail.size() + kEncodeChunk);
+            std::copy(tail.begin(), tail.end(), chunk->data.begin());
+            const std::size_t got = ReadFully(in, chunk->data.data() + tail.size(), kEncodeChunk);
+            result.originalSize += got;
+            more = got == kEncodeChunk;
+            if (got == 0) break;
+            chunk->data.resize(tail.size() + got);
+            const std::size_t keep = std::min(window, chunk->data.size());
+            tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());
+            pending.push_back(Start(dictionaryBits, std::move(chunk), inFlight > 1));
+        }
+        if (pending.empty()) break;
+        const ChunkBits bits = pending.front().get();
+        pending.pop_front();
+        if (!joined.Exceeded()) joined.PutBits(bits.bytes.data(), bits.bits);
+        if (joined.Exceeded()) more = false;  // what is under way is waited for, then dropped
+    }
+    joined.Finish();
+    result.compressedSize = joined.BytesWritten();
+    result.exceededLimit = joined.Exceeded();
+    return result;
+}
+
+}  // namespace lha

@@ -1,0 +1,24 @@
+#pragma once
+// The fast parse run on chunks of the input side by side: each chunk is
+// coded on its own, its matches reaching back into the window before it,
+// its blocks ending where it ends, and the chunks' bits joined in order.
+#include <cstdint>
+#include <vector>
+
+#include "lha/codec/codec.h"
+
+namespace lha {
+
+struct ChunkBits {
+    std::vector<std::uint8_t> bytes;  // MSB first, the last byte padded
+    std::uint64_t bits = 0;
+};
+
+// Codes data[prefix, size), with data[0, prefix) the window already sent.
+ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t prefix, std::size_t size);
+
+// Reads `in` chunk by chunk, codes up to `jobs` chunks at once and writes
+// them to `out` in order; stops as Encode does once past `limit`.
+EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSink& out, std::uint64_t limit);
+
+}  // namespace lha
