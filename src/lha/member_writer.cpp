@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -62,8 +63,101 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
     return header;
 }
 
+// The header's final fields; false, the output as it was, when the header
+// would change size (the file grew while being read).
+bool FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, std::size_t firstSize, std::string& error) {
+    std::vector<std::uint8_t> final;
+    if (!EncodeHeader(header, final, error) || final.size() != firstSize) {
+        out.Truncate(start);
+        if (error.empty()) error = "it grew while being read";
+        return false;
+    }
+    out.Overwrite(start, final);
+    return true;
+}
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
+    std::size_t Read(std::uint8_t* data, std::size_t size) override {
+        const std::size_t n = std::min(size, left_);
+        std::memcpy(data, data_, n);
+        data_ += n, left_ -= n;
+        return n;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+class VectorSink : public ByteSink {
+public:
+    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void Write(const std::uint8_t* data, std::size_t size) override { bytes_.insert(bytes_.end(), data, data + size); }
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+};
 
 }  // namespace
+
+PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings) {
+    PreparedMember prepared;
+    Descriptor input(open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.get() < 0) return prepared.error = errno, prepared.ready = true, prepared;
+    FileSource source(input.get());
+    // Room for the size found and one byte more, to tell a file that grew.
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.st_size), kPreparedLimit) + 1);
+    std::size_t got = 0;
+    while (std::size_t n = source.Read(bytes.data() + got, bytes.size() - got)) {
+        got += n;
+        if (got == bytes.size() && got <= kPreparedLimit) bytes.resize(std::min<std::size_t>(2 * got, kPreparedLimit + 1));
+    }
+    if (source.error != 0) return prepared.error = source.error, prepared.ready = true, prepared;
+    if (got > kPreparedLimit) return prepared;
+    bytes.resize(got);
+    prepared.ready = true;
+    prepared.crc = source.crc;
+    prepared.count = got;
+    const std::uint64_t expected = static_cast<std::uint64_t>(file.info.st_size);
+    bool store = settings.store || expected == 0;
+    if (!store) {
+        EncodeOptions options = settings.encode;
+        options.jobs = 1;
+        MemorySource memory(bytes.data(), bytes.size());
+        VectorSink sink(prepared.data);
+        const EncodeResult result = Encode(options, memory, sink, expected - 1);
+        store = result.exceededLimit || result.compressedSize >= got;
+        prepared.method = "-lh" + std::to_string(settings.encode.method) + "-";
+    }
+    if (store) {
+        prepared.method = "-lh0-";
+        prepared.data = std::move(bytes);
+    }
+    return prepared;
+}
+
+bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings, const PreparedMember& prepared,
+                   WrittenMember& written, std::string& error) {
+    MemberHeader& header = written.header;
+    header = HeaderFor(file, settings.level);
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeHeader(header, bytes, error)) return false;
+    if (prepared.error != 0) return error = std::string("cannot read: ") + std::strerror(prepared.error), false;
+    const std::uint64_t start = out.Position();
+    header.headerOffset = start;
+    out.Write(bytes.data(), bytes.size());
+    header.dataOffset = out.Position();
+    out.Write(prepared.data.data(), prepared.data.size());
+    header.method = prepared.method;
+    header.originalSize = prepared.count;
+    header.packedSize = prepared.data.size();
+    header.crc = prepared.crc;
+    if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
+    written.sourceCrc = prepared.crc;
+    return true;
+}
 
 bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written,
                  std::string& error) {
@@ -106,13 +200,7 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
     header.packedSize = out.Position() - dataStart;
     header.crc = source.crc;
     header.dataOffset = dataStart;
-    std::vector<std::uint8_t> final;
-    if (!EncodeHeader(header, final, error) || final.size() != bytes.size()) {
-        out.Truncate(start);
-        if (error.empty()) error = "it grew while being read";
-        return false;
-    }
-    out.Overwrite(start, final);
+    if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
     written.sourceCrc = source.crc;
     return true;
 }

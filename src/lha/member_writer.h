@@ -2,6 +2,7 @@
 // Compressing one file into the archive being written.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lha/codec/codec.h"
 #include "lha/file_collector.h"
@@ -26,6 +27,25 @@ struct WrittenMember {
 // level; a WriteError from the output passes through.
 bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written,
                  std::string& error);
+
+// A file read and compressed in memory, ahead of its turn to be written.
+// PrepareMember touches nothing but the file, so it may run on any thread.
+struct PreparedMember {
+    bool ready = false;  // false: not small enough after all; write it with WriteMember
+    int error = 0;       // errno of a failed open or read
+    std::string method;
+    std::vector<std::uint8_t> data;  // what follows the header
+    std::uint16_t crc = 0;
+    std::uint64_t count = 0;
+};
+
+// Files up to this size are prepared; larger ones are written as they are read.
+constexpr std::uint64_t kPreparedLimit = kEncodeChunk;
+
+PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings);
+// Appends a prepared file as a member, as WriteMember would have written it.
+bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings, const PreparedMember& prepared,
+                   WrittenMember& written, std::string& error);
 
 // Appends a member of another archive as it is, header and data.
 void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header);

@@ -14,6 +14,7 @@
 #include "lha/file_collector.h"
 #include "lha/member_data.h"
 #include "lha/member_writer.h"
+#include "lha/prepared_queue.h"
 #include "common/dos_wildcard.h"
 
 namespace lha {
@@ -164,8 +165,17 @@ private:
     static bool ExtensionMatches(const std::string& pattern, const std::string& extension);
 
     void Write(OutputFile& out, bool exists) {
-        for (const Planned& entry : plan_) {
-            if (entry.file >= 0 && AddFile(out, entry)) continue;
+        PreparedQueue queue(context_.line.jobs);
+        std::size_t ahead = 0;  // the plan entries looked at for the queue
+        for (std::size_t i = 0; i < plan_.size(); ++i) {
+            for (; ahead < plan_.size() && (ahead <= i || !queue.Full()); ++ahead) {
+                const int file = plan_[ahead].file;
+                if (file >= 0 && PreparedQueue::Suits(files_[file])) queue.Start(ahead, files_[file], SettingsFor(files_[file]));
+            }
+            const Planned& entry = plan_[i];
+            std::optional<PreparedMember> prepared;
+            if (queue.Has(i)) prepared = queue.Take(i);
+            if (entry.file >= 0 && AddFile(out, entry, prepared)) continue;
             if (entry.old) CopyMember(out, old_.file(), *entry.old);
         }
         const std::uint8_t endMarker = 0;
@@ -180,11 +190,14 @@ private:
     }
 
     // False when the file could not go in; an old member it was to replace stays.
-    bool AddFile(OutputFile& out, const Planned& entry) {
+    bool AddFile(OutputFile& out, const Planned& entry, const std::optional<PreparedMember>& prepared) {
         const SourceFile& file = files_[entry.file];
         Moved moved {entry.file, {}};
         std::string error;
-        if (!WriteMember(out, file, SettingsFor(file), moved.member, error)) {
+        const bool written = prepared && prepared->ready
+                                 ? WritePrepared(out, file, SettingsFor(file), *prepared, moved.member, error)
+                                 : WriteMember(out, file, SettingsFor(file), moved.member, error);
+        if (!written) {
             context_.Warn(DisplayName(file.memberName) + ": " + error + (entry.old ? "; the old copy stays" : "; not added"));
             return false;
         }
@@ -198,7 +211,7 @@ private:
             context_.Say(" " + DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
                          std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) + " " +
                          Ratio(header.packedSize, header.originalSize) + "  " + (entry.old ? "replaced" : "added"));
-        if (!header.isDirectory) moved_.push_back(moved);
+        if (!header.isDirectory && command_ == 'm') moved_.push_back(moved);
         return true;
     }
 

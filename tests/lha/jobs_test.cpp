@@ -49,14 +49,17 @@ TEST(Jobs, SwitchTakesACountOfOneOrMore) {
 class JobsArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A member of several chunks whose matches cross the chunk ends, one
-        // that does not shrink, and small ones.
+        // A member of several chunks whose matches cross the chunk ends,
+        // large and small ones that do not shrink, and small ones that are
+        // compressed ahead of their turn.
         const std::string text = Words(1500000);
         WriteFile(scratch_ / "in/large.txt", text + Noise(400000, 1) + text);
         std::mt19937 generator(9);
         std::string random(2200000, '\0');
         for (char& c : random) c = static_cast<char>(generator());
         WriteFile(scratch_ / "in/random.bin", random);
+        WriteFile(scratch_ / "in/small-random.bin", random.substr(0, 5000));
+        WriteFile(scratch_ / "in/empty", "");
         for (int i = 0; i < 20; ++i) WriteFile(scratch_ / ("in/small" + std::to_string(i) + ".txt"), Words(3000 + 500 * i));
     }
 
@@ -98,7 +101,13 @@ TEST_F(JobsArchive, SameArchiveForAnyCountAndOtherReadersOpenIt) {
     ASSERT_EQ(RunTool("bsdtar -xf ../out.lzh", scratch_ / "bsd").status, 0);
     EXPECT_EQ(TreeContents(scratch_ / "bsd/in"), TreeContents(scratch_ / "in"));
     const ToolResult list = RunTool(Quoted(LhaProgram()) + " v out.lzh", scratch_.path());
-    EXPECT_NE(list.output.find("-lh0-"), std::string::npos) << "random.bin is stored: " << list.output;
+    for (const char* name : {"in/random.bin\n", "in/small-random.bin\n"}) {
+        const std::size_t line = list.output.find(name);
+        ASSERT_NE(line, std::string::npos) << list.output;
+        const std::size_t details = list.output.find('\n', line) + 1;
+        const std::string sizes = list.output.substr(details, list.output.find('\n', details) - details);
+        EXPECT_NE(sizes.find("-lh0-"), std::string::npos) << name << " is stored: " << sizes;
+    }
 }
 
 TEST_F(JobsArchive, BadEnvironmentCountIsRefused) {

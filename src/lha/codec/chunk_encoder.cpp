@@ -39,14 +39,20 @@ private:
     std::vector<std::uint8_t>& bytes_;
 };
 
-// Reads until `size` bytes or the end of the input; returns how many.
-std::size_t ReadFully(ByteSource& in, std::uint8_t* data, std::size_t size) {
+// Appends up to `size` bytes of the input to `data`, growing it step by
+// step so that a small file costs no more than its size; returns how many.
+std::size_t ReadChunk(ByteSource& in, std::vector<std::uint8_t>& data, std::size_t size) {
+    constexpr std::size_t kStep = 64 * 1024;
+    const std::size_t start = data.size();
     std::size_t got = 0;
     while (got < size) {
-        const std::size_t n = in.Read(data + got, size - got);
-        if (n == 0) break;
+        const std::size_t step = std::min(kStep, size - got);
+        data.resize(start + got + step);
+        const std::size_t n = in.Read(data.data() + start + got, step);
         got += n;
+        if (n == 0) break;
     }
+    data.resize(start + got);
     return got;
 }
 
@@ -77,7 +83,9 @@ ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t 
     result.bytes.reserve(size - prefix + size / 8);
     MemorySource source(data, size);
     VectorSink sink(result.bytes);
-    EncoderCore core(dictionaryBits, 4, true, source, sink, std::numeric_limits<std::uint64_t>::max(), kLazyChunk);
+    // A small chunk is read whole, into buffers its own size.
+    const std::uint32_t ahead = static_cast<std::uint32_t>(std::min<std::size_t>(kLazyChunk, size - prefix));
+    EncoderCore core(dictionaryBits, 4, true, source, sink, std::numeric_limits<std::uint64_t>::max(), ahead);
     core.pos = static_cast<std::uint32_t>(prefix);
     ParseLazy(core);
     result.bits = core.output.BitsWritten();
@@ -97,16 +105,16 @@ EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSi
         while (more && pending.size() < inFlight && !joined.Exceeded()) {
             auto chunk = std::make_shared<Chunk>();
             chunk->prefix = tail.size();
-            chunk->data.resize(tail.size() + kEncodeChunk);
-            std::copy(tail.begin(), tail.end(), chunk->data.begin());
-            const std::size_t got = ReadFully(in, chunk->data.data() + tail.size(), kEncodeChunk);
+            chunk->data = tail;
+            const std::size_t got = ReadChunk(in, chunk->data, kEncodeChunk);
             result.originalSize += got;
             more = got == kEncodeChunk;
             if (got == 0) break;
-            chunk->data.resize(tail.size() + got);
             const std::size_t keep = std::min(window, chunk->data.size());
             tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());
-            pending.push_back(Start(dictionaryBits, std::move(chunk), inFlight > 1));
+            // A file of one chunk is coded here: a thread would only cost its start.
+            const bool threaded = inFlight > 1 && (more || !pending.empty());
+            pending.push_back(Start(dictionaryBits, std::move(chunk), threaded));
         }
         if (pending.empty()) break;
         const ChunkBits bits = pending.front().get();

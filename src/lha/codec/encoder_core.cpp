@@ -1,12 +1,21 @@
 #include "lha/codec/encoder_core.h"
 
 namespace lha {
+namespace {
+
+// Hash tables about twice the input read ahead, between 4 Ki and 64 Ki entries.
+int HashBitsFor(std::uint32_t chunk) {
+    int bits = 32 - __builtin_clz(chunk | 1) + 1;
+    return bits < 12 ? 12 : bits > 16 ? 16 : bits;
+}
+
+}  // namespace
 
 EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
                          std::uint32_t chunk)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
-      finder(params.window, shortest, nearest3),
+      finder(params.window, shortest, nearest3, HashBitsFor(chunk)),
       output(out, limit) {}
 
 bool EncoderCore::Advance() {

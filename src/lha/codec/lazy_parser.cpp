@@ -63,7 +63,7 @@ struct Choice {
 
 class LazyParser {
 public:
-    explicit LazyParser(EncoderCore& core) : core_(core) { tokens_.reserve(kBlockTokens); }
+    explicit LazyParser(EncoderCore& core) : core_(core) {}
 
     void Run() {
         while (core_.Advance() && !core_.output.Exceeded()) ParseRound(core_.Stop());
@@ -128,6 +128,7 @@ private:
     // the same way where separate codes pay for their tables.
     void WriteSplit(std::size_t begin, std::size_t end) {
         SymbolCounts whole;
+        if (splits_.size() < end) splits_.resize(end);
         Plan(begin, end, whole);
         WritePlanned(begin, end);
     }
@@ -170,7 +171,7 @@ private:
 
     EncoderCore& core_;
     std::vector<Token> tokens_;
-    std::vector<std::size_t> splits_ = std::vector<std::size_t>(kBlockTokens + 1);
+    std::vector<std::size_t> splits_;
     Prices prices_;
 };
 

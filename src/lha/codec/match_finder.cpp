@@ -9,12 +9,14 @@ constexpr std::uint32_t kGoodLength = 32;
 constexpr int kProbesAfterGood = 16;
 }  // namespace
 
-MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3)
-    : window_(window),
+MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3, int hashBits)
+    : hashShift_(32 - hashBits),
+      hash3Shift_(32 - (hashBits - 2)),
+      window_(window),
       mask_(window - 1),
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
-      head_(std::size_t{1} << kHashBits, kNone), prev_(window, kNone) {
-    if (nearest3) nearest3_.assign(std::size_t{1} << kHash3Bits, kNone);
+      head_(std::size_t{1} << hashBits, kNone), prev_(window, kNone) {
+    if (nearest3) nearest3_.assign(std::size_t{1} << (hashBits - 2), kNone);
 }
 
 // Walks the chain at `pos` from the nearest position; calls `found` with

@@ -33,7 +33,8 @@ public:
     // `nearest3`, chains of 4-byte prefixes are walked, and beside them the
     // last position of each 3-byte prefix is kept: EachLonger then finds the
     // nearest three-byte match too, the only kind that is worth sending.
-    MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false);
+    // `hashBits` (12..16) sizes the hash tables: small inputs need small ones.
+    MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false, int hashBits = 16);
 
     // Makes the bytes at `pos` findable; needs pos + 4 <= end of data plus slack.
     void Insert(const std::uint8_t* data, std::uint32_t pos) {
@@ -97,22 +98,22 @@ private:
     template <typename Found>
     void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
 
-    static constexpr int kHashBits = 16;
     static constexpr std::int32_t kNone = INT32_MIN / 2;
 
     std::uint32_t Hash(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & hashMask_) * 2654435761u) >> (32 - kHashBits);
+        return ((v & hashMask_) * 2654435761u) >> hashShift_;
     }
 
-    static constexpr int kHash3Bits = 14;
-    static std::uint32_t Hash3(const std::uint8_t* p) {
+    std::uint32_t Hash3(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & 0x00FFFFFFu) * 2654435761u) >> (32 - kHash3Bits);
+        return ((v & 0x00FFFFFFu) * 2654435761u) >> hash3Shift_;
     }
 
+    int hashShift_;
+    int hash3Shift_;
     std::uint32_t window_;
     std::uint32_t mask_;
     std::uint32_t hashMask_;  // the prefix bytes hashed, of a little-endian word

@@ -1,0 +1,39 @@
+#pragma once
+// Small files read and compressed on worker threads ahead of their turn,
+// a few at a time, so that the members still go into the archive in order
+// from the one thread that writes it.
+#include <cstddef>
+#include <future>
+#include <map>
+#include <memory>
+
+#include "lha/member_writer.h"
+#include "lha/task_pool.h"
+
+namespace lha {
+
+class PreparedQueue {
+public:
+    // `jobs` files are prepared at once; with 1 each is prepared when taken.
+    explicit PreparedQueue(int jobs);
+
+    bool Full() const { return pending_.size() >= jobs_; }
+    // `file` must stay where it is until its member is taken.
+    void Start(std::size_t key, const SourceFile& file, const WriteSettings& settings);
+    bool Has(std::size_t key) const { return pending_.count(key) != 0; }
+    PreparedMember Take(std::size_t key);
+
+    // Whether a file is prepared rather than written as it is read.
+    static bool Suits(const SourceFile& file) {
+        return S_ISREG(file.info.st_mode) && static_cast<std::uint64_t>(file.info.st_size) <= kPreparedLimit;
+    }
+
+private:
+    std::size_t jobs_;
+    std::map<std::size_t, std::future<PreparedMember>> pending_;
+    // Declared last, so ended first: a write that fails leaves no thread
+    // reading a file.
+    std::unique_ptr<TaskPool> pool_;
+};
+
+}  // namespace lha
