@@ -20,9 +20,11 @@
 namespace lha {
 namespace {
 
-// One member of the new archive: an old one kept, or a file.
+// One member of the new archive: an old one kept, or a file; indices into
+// the old members and the files, -1 for none, so that the plan of many
+// small files stays small.
 struct Planned {
-    std::optional<MemberHeader> old;
+    int old = -1;
     int file = -1;
 };
 
@@ -119,8 +121,9 @@ private:
         for (std::size_t i = 0; i < files_.size(); ++i) byName.emplace(Key(files_[i].memberName), static_cast<int>(i));
         std::vector<bool> placed(files_.size(), false);
         bool changes = false;
-        for (const MemberHeader& header : oldMembers_) {
-            Planned entry {header, -1};
+        for (std::size_t index = 0; index < oldMembers_.size(); ++index) {
+            const MemberHeader& header = oldMembers_[index];
+            Planned entry {static_cast<int>(index), -1};
             auto found = byName.find(Key(LocalName(header)));
             if (found != byName.end() && !placed[found->second]) {
                 placed[found->second] = true;
@@ -130,7 +133,7 @@ private:
         }
         for (std::size_t i = 0; i < files_.size(); ++i) {
             if (placed[i] || command_ == 'f') continue;
-            plan_.push_back({std::nullopt, static_cast<int>(i)});
+            plan_.push_back({-1, static_cast<int>(i)});
             changes = true;
         }
         if (changes) return true;
@@ -176,7 +179,7 @@ private:
             std::optional<PreparedMember> prepared;
             if (queue.Has(i)) prepared = queue.Take(i);
             if (entry.file >= 0 && AddFile(out, entry, prepared)) continue;
-            if (entry.old) CopyMember(out, old_.file(), *entry.old);
+            if (entry.old >= 0) CopyMember(out, old_.file(), oldMembers_[entry.old]);
         }
         const std::uint8_t endMarker = 0;
         out.Write(&endMarker, 1);
@@ -198,7 +201,7 @@ private:
                                  ? WritePrepared(out, file, SettingsFor(file), *prepared, moved.member, error)
                                  : WriteMember(out, file, SettingsFor(file), moved.member, error);
         if (!written) {
-            context_.Warn(DisplayName(file.memberName) + ": " + error + (entry.old ? "; the old copy stays" : "; not added"));
+            context_.Warn(DisplayName(file.memberName) + ": " + error + (entry.old >= 0 ? "; the old copy stays" : "; not added"));
             return false;
         }
         const MemberHeader& header = moved.member.header;
@@ -210,7 +213,7 @@ private:
         if (!context_.line.quiet)
             context_.Say(" " + DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
                          std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) + " " +
-                         Ratio(header.packedSize, header.originalSize) + "  " + (entry.old ? "replaced" : "added"));
+                         Ratio(header.packedSize, header.originalSize) + "  " + (entry.old >= 0 ? "replaced" : "added"));
         if (!header.isDirectory && command_ == 'm') moved_.push_back(moved);
         return true;
     }
