@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -61,12 +62,18 @@ struct CorpusFile {
     Bytes data;
 };
 
+// The corpus lies outside the project: BENCH_CORPUS names its directory.
 const std::vector<CorpusFile>& Corpus() {
     static const std::vector<CorpusFile> files = [] {
         std::vector<CorpusFile> list;
+        const char* directory = std::getenv("BENCH_CORPUS");
+        if (directory == nullptr || *directory == 0) {
+            std::fprintf(stderr, "BENCH_CORPUS does not name the benchmark corpus: its figures are skipped\n");
+            return list;
+        }
         for (const char* name : {"alice29.txt", "asyoulik.txt", "fireworks.jpeg", "geo.protodata", "html", "html_x_4",
                                  "kppkn.gtb", "lcet10.txt", "paper-100k.pdf", "plrabn12.txt", "urls.10K"}) {
-            std::ifstream in(std::string(KESTRUN_SOURCE_DIR "/../shared/bench-corpus/") + name, std::ios::binary);
+            std::ifstream in(std::string(directory) + "/" + name, std::ios::binary);
             list.push_back({name, Bytes(std::istreambuf_iterator<char>(in), {})});
         }
         return list;

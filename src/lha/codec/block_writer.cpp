@@ -269,7 +269,7 @@ Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
 
 BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return Design(counts, params).code; }
 
-void WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
+BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
     SymbolCounts counts;
     for (std::size_t i = 0; i < count; ++i) counts.Add(tokens[i]);
     const Tables tables = search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params);
@@ -300,6 +300,7 @@ void WriteBlock(const Token* tokens, std::size_t count, const Params& params, Bi
         out.Put(pCodes[p], pLengths[p]);
         if (p > 1) out.Put((t.distance() - 1) & ((1u << (p - 1)) - 1), p - 1);
     }
+    return tables.code;
 }
 
 }  // namespace lha

@@ -51,8 +51,8 @@ BlockCode DesignBlock(const SymbolCounts& counts, const static_huffman::Params& 
 // limits and other ways of sending the zero runs, for a few bits per block.
 enum class TableSearch { Plain, Thorough };
 
-// Writes one block; `count` is 1..65535.
-void WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
+// Writes one block; `count` is 1..65535. Returns the codes it used.
+BlockCode WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
                 TableSearch search = TableSearch::Plain);
 
 }  // namespace lha

@@ -42,15 +42,19 @@ bool UnlimitedLengths(const std::uint32_t* freq, const std::vector<int>& used, i
 }  // namespace
 
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {
-    std::vector<int> used;
-    used.reserve(static_cast<std::size_t>(count));
+    // The used symbols by weight, equal weights in symbol order: sorted as
+    // one key each, weight above index.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         lengths[i] = 0;
-        if (freq[i] != 0) used.push_back(i);
+        if (freq[i] != 0) keys.push_back(std::uint64_t{freq[i]} << 32 | static_cast<std::uint32_t>(i));
     }
-    const int n = static_cast<int>(used.size());
+    const int n = static_cast<int>(keys.size());
     if (n < 2) return;
-    std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return freq[a] < freq[b]; });
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> used(keys.size());
+    for (int i = 0; i < n; ++i) used[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
     // Package-merge only where the plain code would be too long.
     if (UnlimitedLengths(freq, used, maxLength, lengths)) return;
     for (int i = 0; i < n; ++i) lengths[used[i]] = 0;

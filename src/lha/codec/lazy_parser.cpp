@@ -4,6 +4,7 @@
 // beats a longer far one), a three-byte match only where it pays, and a
 // match is put off by one byte only when the literal and the match after
 // it save more.
+#include <cmath>
 #include <vector>
 
 #include "lha/codec/encoder_core.h"
@@ -18,6 +19,7 @@ constexpr int kProbes = 64;
 constexpr std::uint32_t kLazyEnough = 64;  // a match this long is taken without looking further
 constexpr std::uint32_t kGoodLength = 32;  // once found, only a few more candidates are looked at
 constexpr int kProbesAfterGood = 16;
+constexpr std::uint32_t kPricedBytes = 16;  // literals priced one by one for a match's saving
 // Tokens are collected this many at a time and cut into blocks of at least
 // kLeafTokens where separate codes pay for their tables: machine code
 // changes its statistics often, text seldom.
@@ -41,12 +43,6 @@ public:
     int Literal(std::uint8_t byte) const { return c_[byte]; }
     int Match(std::uint32_t length, std::uint32_t distance) const {
         return c_[253 + length] + p_[PositionCode(distance)];
-    }
-    // Bits a match saves over sending `length` bytes at `data` as literals.
-    int Saving(const std::uint8_t* data, std::uint32_t length, std::uint32_t distance) const {
-        int literals = 0;
-        for (std::uint32_t i = 0; i < length; ++i) literals += c_[data[i]];
-        return literals - Match(length, distance);
     }
 
     static constexpr int kUnit = 16;
@@ -73,24 +69,24 @@ public:
 private:
     Choice FindAt(std::uint32_t p) {
         core_.InsertUpTo(p);
-        const std::uint8_t* data = core_.input.data();
+        const std::uint8_t* here = core_.input.data() + p;
         Choice best;
-        core_.finder.EachLonger(data, p, core_.Room(p), kProbes, [&](std::uint32_t length, std::uint32_t distance,
-                                                                      int& probes) {
-            const int saving = SavingOf(data + p, length, distance);
+        // The matches come longest last, so the literals they would replace
+        // are summed once, as far as the longest reaches. Past kPricedBytes
+        // their prices hardly matter: a long match wins whatever they are.
+        int literals = 0;
+        std::uint32_t summed = 0;
+        core_.finder.EachLonger(core_.input.data(), p, core_.Room(p), kProbes,
+                                [&](std::uint32_t length, std::uint32_t distance, int& probes) {
+            for (; summed < length && summed < kPricedBytes; ++summed) literals += prices_.Literal(here[summed]);
+            const int rest = length > summed ? static_cast<int>(length - summed) * 8 * Prices::kUnit : 0;
+            const int saving = literals + rest - prices_.Match(length, distance);
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
             if (length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
             return true;
         });
         core_.InsertUpTo(p + 1);
         return best;
-    }
-
-    int SavingOf(const std::uint8_t* at, std::uint32_t length, std::uint32_t distance) {
-        // Past a few bytes the literal prices hardly matter: a long match
-        // wins whatever they are, and summing them all would cost time.
-        if (length > 16) return prices_.Saving(at, 16, distance) + static_cast<int>(length - 16) * 8 * Prices::kUnit;
-        return prices_.Saving(at, length, distance);
     }
 
     void ParseRound(std::uint32_t stop) {
@@ -139,7 +135,7 @@ private:
         if (end - begin <= kLeafTokens) {
             for (std::size_t i = begin; i < end; ++i) counts.Add(tokens_[i]);
             splits_[begin] = end;
-            return DesignBlock(counts, core_.params).bits;
+            return EstimatedBits(counts);
         }
         const std::size_t middle = begin + (end - begin) / 2;
         SymbolCounts left, right;
@@ -148,12 +144,32 @@ private:
         for (int s = 0; s < kNC; ++s) counts.c[s] += right.c[s];
         for (int p = 0; p < 18; ++p) counts.p[p] += right.p[p];
         counts.symbols += right.symbols;
-        const std::uint64_t together = DesignBlock(counts, core_.params).bits;
+        const std::uint64_t together = EstimatedBits(counts);
         if (together <= apart) {
             splits_[begin] = end;
             return together;
         }
         return apart;
+    }
+
+    // What a block of these counts about costs, tables included: the
+    // symbols at their entropy, each used symbol's code length sent in a
+    // few bits. Far cheaper than designing the codes, and close enough to
+    // choose where to cut.
+    std::uint64_t EstimatedBits(const SymbolCounts& counts) const {
+        double bits = 3 * 16 + kCCountBits + kTCountBits * 2;
+        auto add = [&bits](const std::uint32_t* freq, int n, double tableBits) {
+            std::uint32_t total = 0;
+            for (int i = 0; i < n; ++i) total += freq[i];
+            if (total == 0) return;
+            const double all = std::log2(static_cast<double>(total));
+            for (int i = 0; i < n; ++i)
+                if (freq[i] != 0) bits += freq[i] * (all - std::log2(static_cast<double>(freq[i]))) + tableBits;
+        };
+        add(counts.c.data(), kNC, 4.5);
+        add(counts.p.data(), core_.params.np, 3.5);
+        for (int p = 2; p < core_.params.np; ++p) bits += static_cast<double>(counts.p[p]) * (p - 1);
+        return static_cast<std::uint64_t>(bits);
     }
 
     void WritePlanned(std::size_t begin, std::size_t end) {
@@ -163,8 +179,8 @@ private:
             const std::size_t stop = splits_[begin];
             SymbolCounts counts;
             for (std::size_t i = begin; i < stop; ++i) counts.Add(tokens_[i]);
-            WriteBlock(tokens_.data() + begin, stop - begin, core_.params, core_.output);
-            prices_.From(Costs::Exact(counts, core_.params));
+            const BlockCode code = WriteBlock(tokens_.data() + begin, stop - begin, core_.params, core_.output);
+            prices_.From(Costs::OfCode(counts, code, core_.params));
             begin = stop;
         }
     }

@@ -33,7 +33,10 @@ Costs Costs::Estimated(const SymbolCounts& counts, int np) {
 }
 
 Costs Costs::Exact(const SymbolCounts& counts, const Params& params) {
-    const BlockCode code = DesignBlock(counts, params);
+    return OfCode(counts, DesignBlock(counts, params), params);
+}
+
+Costs Costs::OfCode(const SymbolCounts& counts, const BlockCode& code, const Params& params) {
     Costs costs;
     const int longestC = *std::max_element(code.c.begin(), code.c.end());
     for (int s = 0; s < kNC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);

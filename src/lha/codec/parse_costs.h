@@ -22,6 +22,8 @@ struct Costs {
     // under them is smaller for certain. An unused symbol costs one bit more
     // than the longest code.
     static Costs Exact(const SymbolCounts& counts, const static_huffman::Params& params);
+    // The same from codes already designed for these counts.
+    static Costs OfCode(const SymbolCounts& counts, const BlockCode& code, const static_huffman::Params& params);
 };
 
 // Shakes costs at random, each by up to a fifth of itself. It starts from
