@@ -30,9 +30,9 @@ struct Match {
 class MatchFinder {
 public:
     // Matches shorter than `hashed` (3 or 4) are not found. With
-    // `nearest3`, chains of 4-byte prefixes are walked, and beside them the
-    // last position of each 3-byte prefix is kept: EachLonger then finds the
-    // nearest three-byte match too, the only kind that is worth sending.
+    // `nearest3`, beside the chains of 4-byte prefixes the last position of
+    // each 3-byte prefix is kept: EachLonger then finds the nearest
+    // three-byte match too, the only kind that is worth sending.
     // `hashBits` (12..16) sizes the hash tables: small inputs need small ones.
     MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false, int hashBits = 16);
 
@@ -62,10 +62,11 @@ public:
     static constexpr std::uint32_t kMaxDistance = 65535;
     int LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out) const;
 
-    // Calls `consider(length, distance)` for each match at `pos` longer
-    // than every nearer one (the nearer ones cost no more to send), within
-    // window - 1, looking at no more than `probes` earlier positions;
-    // stops when it returns false.
+    // Calls `consider(length, distance, probes)` for each match at `pos`
+    // longer than every nearer one (the nearer ones cost no more to send),
+    // within window - 1, looking at no more than `probes` earlier positions;
+    // stops when it returns false. Where the chains find nothing, the
+    // nearest three-byte match follows.
     template <typename Consider>
     void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                     Consider consider) const {
@@ -73,14 +74,6 @@ public:
         const std::uint8_t* here = data + pos;
         const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
         std::uint32_t longest = 2;
-        if (!nearest3_.empty()) {
-            const std::int32_t cand = nearest3_[Hash3(here)];
-            const std::uint8_t* there = data + cand;
-            if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
-                longest = CommonLength(here, there, limit);
-                if (!consider(longest, pos - static_cast<std::uint32_t>(cand), probes) || longest >= limit) return;
-            }
-        }
         for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
             const std::uint8_t* there = data + cand;
             if (there[longest] != here[longest] || there[0] != here[0] || there[1] != here[1]) continue;
@@ -88,6 +81,13 @@ public:
             if (length <= longest) continue;
             longest = length;
             if (!consider(length, pos - static_cast<std::uint32_t>(cand), probes) || length >= limit) return;
+        }
+        // A three-byte match is worth sending only where nothing longer is found.
+        if (longest == 2 && !nearest3_.empty()) {
+            const std::int32_t cand = nearest3_[Hash3(here)];
+            const std::uint8_t* there = data + cand;
+            if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
+                consider(CommonLength(here, there, limit), pos - static_cast<std::uint32_t>(cand), probes);
         }
     }
 
