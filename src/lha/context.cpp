@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 
 #include "common/dos_wildcard.h"
@@ -79,8 +81,19 @@ bool Context::ResolveDirectory(const std::string& base, bool create, std::filesy
         Fail(DisplayName(base) + " is not a directory");
         return false;
     }
-    if (create && mkdir(directory.c_str(), 0777) == 0) return true;
-    Fail("cannot find directory " + DisplayName(base));
+    if (errno == ENOTDIR) {
+        Fail("cannot reach " + DisplayName(base) + ": a file stands where a directory should be");
+        return false;
+    }
+    if (!create || errno != ENOENT) {
+        Fail("cannot find directory " + DisplayName(base));
+        return false;
+    }
+    if (mkdir(directory.c_str(), 0777) == 0) return true;
+    if (errno == ENOENT)  // only the last directory of the path is made
+        Fail("cannot find directory " + DisplayName(base));
+    else
+        Fail("cannot make directory " + DisplayName(base) + ": " + std::strerror(errno));
     return false;
 }
 

@@ -87,7 +87,9 @@ public:
     }
 
     void Finish() {
-        for (auto& [group, extractor] : extractors_) extractor->FinishDirectories();
+        // A directory that could not be reached has no extractor.
+        for (auto& [group, extractor] : extractors_)
+            if (extractor) extractor->FinishDirectories();
         for (int fd : directoryFds_) close(fd);
     }
 
