@@ -10,12 +10,16 @@ void WaitForKey(Machine& machine, std::string_view prompt) {
 }
 
 void RunArchiverLine(Machine& machine, const std::string& line, std::string_view keyPrompt,
-                     const std::string& ArchiverDrive) {
+                     const std::string& ArchiverDrive, bool failureExpected) {
     machine.ArmErrorTrap();
     machine.Bell();
     machine.ClearScreen();
-    machine.RunCommand(line);
-    if (!keyPrompt.empty()) WaitForKey(machine, keyPrompt);
+    const int exitCode = machine.RunCommand(line);
+    if (!keyPrompt.empty()) {
+        WaitForKey(machine, keyPrompt);
+    } else if (exitCode != 0 && !failureExpected) {
+        WaitForKey(machine, ContinuePrompt);
+    }
     machine.MakeDriveCurrent(ArchiverDrive);
     throw ShowMainMenu{};
 }

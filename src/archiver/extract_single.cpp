@@ -3,6 +3,7 @@
 
 #include "archiver/archiver_run.h"
 #include "archiver/command_lines.h"
+#include "common/dos_names.h"
 #include "forms/fields.h"
 #include "menu/program.h"
 
@@ -13,14 +14,14 @@ namespace {
 // The archiver extracts without stored paths, so the file it leaves is
 // named by the member name's last part.
 std::string LastName(const std::string& memberName) {
-    const auto slash = memberName.find_last_of('\\');
+    const auto slash = memberName.find_last_of("\\/");
     return slash == std::string::npos ? memberName : memberName.substr(slash + 1);
 }
 
-// Where the archiver extracts to: its own directory, which is the current one.
-std::string ScratchPath(Machine& machine, const std::string& ArchiverDrive, const std::string& ArchiverDir,
-                        const std::string& fileName) {
-    if (!ArchiverDrive.empty()) return BuiltPath(ArchiverDrive, ArchiverDir, fileName);
+// Where the archiver extracts to: the current directory of the current
+// drive, whatever the archiver location says (the DOS shell or a failed
+// change of directory may have left another one current).
+std::string ScratchPath(Machine& machine, const std::string& fileName) {
     std::string directory = machine.CurrentDirectory();
     if (directory.back() != '\\') directory += '\\';
     return directory + fileName;
@@ -54,10 +55,18 @@ bool SameFile(Dos& dos, const std::string& first, const std::string& second) {
 
 // Only a file the extraction itself makes may be moved away and deleted
 // afterwards, so a name that could stand for several files, or a file that
-// is already in the archiver's directory, stops the activity.
-void RefuseUnsafeExtraction(Machine& machine, const std::string& fileName, const std::string& scratch) {
+// is already where the archiver extracts, stops the activity. So does a
+// name the command line would not carry as one member name: a blank splits
+// it, a drive or a leading backslash sends the member elsewhere, and < > |
+// are redirections.
+void RefuseUnsafeExtraction(Machine& machine, const std::string& memberName, const std::string& fileName,
+                            const std::string& scratch) {
     if (fileName.empty() || fileName.find_first_of("*?") != std::string::npos)
         RefuseActivity(machine, "Give the name of one file, without * or ?.");
+    if (memberName.find_first_of(" \t:") != std::string::npos || memberName[0] == '\\' || memberName[0] == '/')
+        RefuseActivity(machine, "Give the member's name without a blank, a drive or a leading \\.");
+    if (!IsCreatableDosName(memberName))
+        RefuseActivity(machine, "A file name cannot hold control characters or < > | ; [ ].");
     if (FileIsThere(machine.dos(), scratch))
         RefuseActivity(machine, scratch + " is there already and would be overwritten.");
 }
@@ -73,30 +82,40 @@ void ReportFailedCopy(Machine& machine, short copyStatus, const std::string& fil
     WaitForKey(machine, EnterPrompt);
 }
 
+// The copy first; the extracted file is deleted only once the copy is made.
+void MoveToStorage(Machine& machine, const std::string& fileName, const std::string& scratch,
+                   const std::string& destination) {
+    Dos& dos = machine.dos();
+    if (SameFile(dos, scratch, destination)) return;
+    short copyStatus = 0;
+    CopyFile(dos, scratch, destination, copyStatus);
+    if (copyStatus != 0) {
+        ReportFailedCopy(machine, copyStatus, fileName, scratch, destination);
+    } else if (DeleteFile(dos, scratch + '\0', copyStatus); copyStatus != 0) {
+        machine.Print("The copy is made, but " + scratch + " could not be removed.");
+        WaitForKey(machine, EnterPrompt);
+    }
+}
+
 }  // namespace
 
 void ExtractSingle(Machine& machine, const std::string& localDrive, const std::string& localDir,
                    const std::string& memberName, const std::string& archiveName, const std::string& /*activity*/,
                    const std::string& archiveDrive, const std::string& archiveDir,
-                   const std::string& ArchiverDrive, const std::string& ArchiverDir) {
+                   const std::string& ArchiverDrive, const std::string& /*ArchiverDir*/) {
     machine.Bell();
     machine.ClearScreen();
     const std::string fileName = LastName(memberName);
-    const std::string scratch = ScratchPath(machine, ArchiverDrive, ArchiverDir, fileName);
-    RefuseUnsafeExtraction(machine, fileName, scratch);
-    machine.RunCommand(ExtractionCommandLine(archiveDrive, archiveDir, archiveName, memberName));
-
-    const std::string destination = BuiltPath(localDrive, localDir, fileName);
+    const std::string scratch = ScratchPath(machine, fileName);
+    RefuseUnsafeExtraction(machine, memberName, fileName, scratch);
+    const int exitCode = machine.RunCommand(ExtractionCommandLine(archiveDrive, archiveDir, archiveName, memberName));
     Dos& dos = machine.dos();
-    if (!SameFile(dos, scratch, destination)) {
-        short copyStatus = 0;
-        CopyFile(dos, scratch, destination, copyStatus);
-        if (copyStatus != 0) {
-            ReportFailedCopy(machine, copyStatus, fileName, scratch, destination);
-        } else if (DeleteFile(dos, scratch + '\0', copyStatus); copyStatus != 0) {
-            machine.Print("The copy is made, but " + scratch + " could not be removed.");
-            WaitForKey(machine, EnterPrompt);
-        }
+    if (!FileIsThere(dos, scratch)) {
+        machine.Print(fileName + " was not extracted, so nothing was copied.");
+        WaitForKey(machine, exitCode != 0 ? ContinuePrompt : EnterPrompt);
+    } else {
+        if (exitCode != 0) WaitForKey(machine, ContinuePrompt);
+        MoveToStorage(machine, fileName, scratch, BuiltPath(localDrive, localDir, fileName));
     }
     machine.MakeDriveCurrent(ArchiverDrive);
 }

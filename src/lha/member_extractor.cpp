@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "common/dos_names.h"
 #include "lha/descriptor.h"
 #include "lha/member_data.h"
 #include "lha/output_file.h"
 
 namespace lha {
 namespace {
-
 
 mode_t CurrentUmask() {
     mode_t mask = umask(022);
@@ -33,7 +36,35 @@ bool IsDriveLetter(const std::string& part) {
            ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
 }
 
+bool SameLetters(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
 }  // namespace
+
+std::string MemberExtractor::NameIn(int directoryFd, const std::string& name) const {
+    struct stat info {};
+    if (!dosNames_ || fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return name;
+    int listed = openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listed < 0 ? nullptr : fdopendir(listed);
+    if (!directory) {
+        if (listed >= 0) close(listed);
+        return name;
+    }
+    std::string found = name;
+    while (const dirent* entry = readdir(directory)) {
+        if (SameLetters(name, entry->d_name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(directory);
+    return found;
+}
 
 bool SafeComponents(const std::string& path, std::vector<std::string>& parts, std::string& why) {
     parts.clear();
@@ -54,7 +85,12 @@ bool SafeComponents(const std::string& path, std::vector<std::string>& parts, st
 int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
     Descriptor current(dup(baseFd_));
     for (std::size_t i = 0; i < count; ++i) {
-        const char* part = parts[i].c_str();
+        if (dosNames_ && !kestrun::IsCreatableDosName(parts[i])) {
+            error = "DOS cannot name the directory " + parts[i];
+            return -1;
+        }
+        const std::string name = NameIn(current.get(), parts[i]);
+        const char* part = name.c_str();
         int next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && mkdirat(current.get(), part, 0777) == 0)
             next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -95,9 +131,12 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                                            const std::string& name, const ExtractOptions& options) {
     ExtractResult result;
-    std::string target = name;
+    if (dosNames_ && !kestrun::IsCreatableDosName(name))
+        return result.message = "DOS cannot name a file so (a control character or * ? ; [ ] < > |)", result;
+    const std::string existingName = NameIn(directoryFd, name);
+    std::string target = existingName;
     struct stat existing {};
-    if (fstatat(directoryFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(directoryFd, existingName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode)) return result.message = "a directory of that name exists", result;
         if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
             return result.message = "it would replace the archive being read", result;
@@ -105,7 +144,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
             for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
                 char suffix[8];
                 std::snprintf(suffix, sizeof suffix, ".%03d", n);
-                target = name + suffix;
+                target = NameIn(directoryFd, name + suffix);
             }
             result.writtenAs = target;
         } else if (!options.ignoreTime && S_ISREG(existing.st_mode) && existing.st_mtime > header.mtime) {

@@ -39,8 +39,10 @@ struct ExtractResult {
 
 class MemberExtractor {
 public:
-    // `baseFd`: the extraction directory, not owned.
-    explicit MemberExtractor(int baseFd) : baseFd_(baseFd) {}
+    // `baseFd`: the extraction directory, not owned. With `dosNames` (the
+    // virtual DOS) a name is that of an existing entry that differs only in
+    // case, and a name DOS could not create is refused.
+    explicit MemberExtractor(int baseFd, bool dosNames = false) : baseFd_(baseFd), dosNames_(dosNames) {}
     ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
                           const ExtractOptions& options);
     // Gives the directories of directory members their stored times, once
@@ -52,7 +54,11 @@ private:
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                               const std::string& name, const ExtractOptions& options);
 
+    // The name to use in a directory: an existing entry's spelling on DOS.
+    std::string NameIn(int directoryFd, const std::string& name) const;
+
     int baseFd_;
+    bool dosNames_;
     struct DirectoryTime {
         std::vector<std::string> parts;
         std::int64_t mtime;

@@ -102,7 +102,7 @@ void Machine::CellStringWrite(std::string_view text, int attribute, int row, int
     Step([&] { console_.CellStringWrite(text, attribute, row, column); });
 }
 
-void Machine::RunCommand(std::string_view command) { Step([&] { shell_.RunCommand(command); }); }
+int Machine::RunCommand(std::string_view command) { return Step([&] { return shell_.RunCommand(command); }); }
 void Machine::MakeDriveCurrent(std::string_view drive) { Step([&] { dos_.MakeDriveCurrent(drive); }); }
 void Machine::ChangeDirectory(std::string_view path) { Step([&] { dos_.ChangeDirectory(path); }); }
 

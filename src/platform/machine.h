@@ -41,7 +41,8 @@ public:
     void CellStringWrite(std::string_view text, int attribute, int row, int column);
 
     // DOS steps.
-    void RunCommand(std::string_view command);
+    // Returns the exit code of the program the line ran.
+    int RunCommand(std::string_view command);
     void MakeDriveCurrent(std::string_view drive);
     void ChangeDirectory(std::string_view path);
     std::string CurrentDirectory(std::string_view drive = {});

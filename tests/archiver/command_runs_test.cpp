@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/program.h"
+#include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {
@@ -13,11 +14,18 @@ struct RoutineRun {
     std::string prompt;  // row 24 at the key wait after the command, if there was one
 };
 
-// Starts on D: so that the return to the archiver's drive shows.
-RoutineRun RunOnDriveD(const std::function<void(Machine&)>& routine, const std::string& keys = "") {
+// Starts on D: so that the return to the archiver's drive shows. D:\F.TXT
+// and C:\N.LZH, which holds it, are there unless `bare`.
+RoutineRun RunOnDriveD(const std::function<void(Machine&)>& routine, const std::string& keys = "", bool bare = false) {
     DriveTree tree;
     tree.Map('C', "c");
     tree.Map('D', "d");
+    if (!bare) {
+        tree.WriteFile("d/F.TXT", "f");
+        const ToolRun made = RunTool("cd " + Quoted((tree.root() / "d").string()) + " && " +
+                                     Quoted(KESTRUN_BINARY_DIR "/kestrun-lha") + " a ../c/N.LZH F.TXT");
+        EXPECT_EQ(made.status, 0) << made.output;
+    }
     RunOptions options;
     options.startDirectory = "d";
     options.keys = Keys(keys);
@@ -44,6 +52,31 @@ TEST(RunTransferCommand, WaitsOnlyAfterExtractionAndReturnsToTheArchiversDrive) 
         EXPECT_EQ(r.run.currentDirectory.substr(0, 2), "C:");
         EXPECT_EQ(r.run.commands.size(), 1u);
     }
+}
+
+// A command the archiver fails (here: no archive, no file) keeps its report
+// on the screen until a key, whatever the activity. The second run of i
+// always fails and says nothing new, so it goes straight on.
+TEST(RunTransferCommand, AFailedCommandWaitsForAKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "HIT ANY KEY TO CONTINUE"}, {"u", "HIT ANY KEY TO CONTINUE"}, {"m", "HIT ANY KEY TO CONTINUE"},
+        {"x", "HIT ANY KEY TO CONTINUE"}, {"e", "HIT ANY KEY TO ENTER"}, {"i", ""}};
+    for (const auto& [activity, prompt] : cases) {
+        SCOPED_TRACE(activity);
+        const RoutineRun r = RunOnDriveD(
+            [&](Machine& m) { RunTransferCommand(m, "d", "", "F.TXT", "N.LZH", activity, "c", "", "C", ""); }, "k",
+            true);
+        EXPECT_EQ(r.run.unwound, "ShowMainMenu");
+        EXPECT_EQ(r.prompt, prompt);
+        EXPECT_EQ(r.run.currentDirectory.substr(0, 2), "C:");
+    }
+    const RoutineRun backup = RunOnDriveD(
+        [](Machine& m) { RunTransferCommand(m, "q", "", "", "N.LZH", "b", "c", "", "C", ""); }, "k", true);
+    EXPECT_EQ(backup.prompt, "HIT ANY KEY TO CONTINUE");
+    const RoutineRun freshen = RunOnDriveD(
+        [](Machine& m) { RunArchiveCommand(m, "f", "c", "", "N.LZH", "", "C", ""); }, "k", true);
+    EXPECT_EQ(freshen.prompt, "HIT ANY KEY TO CONTINUE");
+    EXPECT_EQ(freshen.run.unwound, "ShowMainMenu");
 }
 
 TEST(RunArchiveCommand, WaitsAfterListAndDeleteButNotFreshen) {

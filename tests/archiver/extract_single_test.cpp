@@ -1,6 +1,8 @@
 // Extract single file: nothing the user had is ever lost on the way.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/forms/activity_desk.h"
 
 namespace kestrun::testing {
@@ -88,6 +90,76 @@ TEST(ExtractSingle, AMemberNamedWithItsDirectoryIsMovedUnderItsLastName) {
     EXPECT_EQ(run.commands.at(2), "lha e c:\\arc\\W.LZH src\\deep\\NOTE.TXT");
     EXPECT_EQ(desk.tree.ReadFile("d/keep/NOTE.TXT"), "note");
     EXPECT_FALSE(desk.tree.Exists("c/lha/NOTE.TXT"));
+}
+
+// A user's file, older than any member, so that an extraction would replace it.
+void WriteOldFile(DriveTree& tree, const std::string& relative, const std::string& contents) {
+    const std::filesystem::path file = tree.WriteFile(relative, contents);
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+}
+
+// Every way the archiver could come to extract somewhere else than where
+// the activity looks, or to extract more than one file: whatever the user
+// had stays as it was, and nothing is left behind.
+TEST(ExtractSingle, NeverReplacesOrLeavesAFileWhereverTheArchiverWouldExtract) {
+    struct Case {
+        const char* name;
+        KeyScript before;      // keys from the main menu, before the activity
+        const char* member;
+        const char* userFile;  // a file of the user's that must stay as it was
+        const char* stray;     // a file that must not appear
+    } cases[] = {
+        {"directory changed in the DOS shell", Keys("*") + Keys("cd \\work\r") + Keys("exit\r"), "A.TXT",
+         "c/work/A.TXT", "d/A.TXT"},
+        {"a failed change to the archiver's directory",
+         Keys("*") + Keys("cd \\work\r") + Keys("exit\r") + Keys("+") + Keys("y") + Keys("c") + Keys("nowhere\r") +
+             Keys(" "),
+         "A.TXT", "c/work/A.TXT", "d/A.TXT"},
+        {"two names with a blank", {}, "A.TXT B.TXT", "c/lha/A.TXT", "c/lha/B.TXT"},
+        {"a name with a drive", {}, "d:\\t\\A.TXT", "d/t/A.TXT", "c/lha/A.TXT"},
+        {"a name from the root", {}, "\\t\\A.TXT", "c/t/A.TXT", "c/lha/A.TXT"},
+        {"a redirection in the name", {}, "A.TXT>B.TXT", "c/lha/A.TXT", "c/lha/B.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivityDesk desk;
+        WriteOldFile(desk.tree, c.userFile, "the user's own file");
+        const RunResult run = desk.Run(MakeArchive + c.before + ExtractSingle("", c.member) + Keys(" "));
+        EXPECT_EQ(desk.tree.ReadFile(c.userFile), "the user's own file");
+        EXPECT_FALSE(desk.tree.Exists(c.stray));
+        EXPECT_TRUE(AnyScreenWith(run, "Nothing was extracted."));
+        for (const std::string& line : run.commands) EXPECT_NE(line.rfind("lha e ", 0), 0u) << line;
+        EXPECT_TRUE(IsMainMenu(run.screens.back()));
+    }
+}
+
+// Folders "LHA" and "lha" side by side, the program started in "LHA": the
+// member is moved out of the one the archiver extracted into, and the
+// other folder's file of that name is not touched.
+TEST(ExtractSingle, TakesTheMemberFromTheFolderItWasExtractedInto) {
+    ActivityDesk desk;
+    desk.tree.WriteFile("c/LHA/LHA.EXE", "");
+    WriteOldFile(desk.tree, "c/lha/A.TXT", "the user's own file");
+    RunOptions options;
+    options.startDirectory = "c/LHA";
+    options.keys = MakeArchive + ExtractSingle("", "A.TXT") + Keys("q");
+    const RunResult run = RunKestrunScript(desk.tree, options);
+    EXPECT_EQ(run.commands.at(1), "lha e c:\\arc\\W.LZH A.TXT");
+    EXPECT_EQ(desk.tree.ReadFile("d/A.TXT"), "alpha text\r\n");
+    EXPECT_EQ(desk.tree.ReadFile("c/lha/A.TXT"), "the user's own file");
+    EXPECT_FALSE(desk.tree.Exists("c/LHA/A.TXT"));
+}
+
+// A member named with forward slashes lands under its last name, like one
+// named with backslashes, and is moved from there.
+TEST(ExtractSingle, AMemberNamedWithSlashesIsMovedUnderItsLastName) {
+    ActivityDesk desk;
+    desk.tree.WriteFile("d/src/deep/NOTE.TXT", "note");
+    const RunResult run = desk.Run(MakeArchive + Keys("b") + Keys("d") + Keys("c") + Keys("arc\r") +
+                                   Keys("W.LZH\r") + ExtractSingle("", "src/deep/NOTE.TXT"));
+    EXPECT_EQ(run.commands.at(2), "lha e c:\\arc\\W.LZH src/deep/NOTE.TXT");
+    EXPECT_FALSE(desk.tree.Exists("c/lha/NOTE.TXT"));
+    EXPECT_EQ(desk.tree.ReadFile("d/NOTE.TXT"), "note");
 }
 
 }  // namespace

@@ -53,14 +53,16 @@ void Shell::SetVariable(std::string_view name, std::string_view value) {
     if (!value.empty()) variables_.emplace_back(upper, std::string(value));
 }
 
-void Shell::RunCommand(std::string_view command) {
+int Shell::RunCommand(std::string_view command) {
     if (command.size() > kLongestCommand || !InterpreterCanStart()) throw DosError{5};
     LogCommand(command);
+    exitCode_ = 0;
     if (command.empty()) {
         RunInteractive();
-    } else {
-        Execute(command);
+        return 0;
     }
+    Execute(command);
+    return exitCode_;
 }
 
 // The interpreter COMSPEC names: the built-in one at C:\COMMAND.COM, or a
@@ -165,9 +167,10 @@ bool Shell::RunProgram(const std::string& name, const std::string& tail, Output&
     if (found.known.empty()) return false;
     ProgramContext context{console_, dos_, tail, SplitArguments(tail), [&out](std::string_view text) { out.Write(text); }};
     try {
-        programs_.at(found.known).run(context);
+        exitCode_ = programs_.at(found.known).run(context);
     } catch (const DosError& error) {
         Say(MessageForDosError(error.number));
+        exitCode_ = 1;
     }
     return true;
 }

@@ -34,7 +34,9 @@ public:
     // Runs one command line as "COMMAND /C line" would; an empty line starts
     // the interpreter for the user until EXIT. Raises DosError 5 for a tail
     // over 124 characters or a refused start, 7 for want of memory.
-    void RunCommand(std::string_view command);
+    // Returns the exit code of the program the line ran (0 for an internal
+    // command, a line that ran nothing, or the interactive interpreter).
+    int RunCommand(std::string_view command);
 
     // Makes a program known by name; a file of that name found by the
     // program search (LHA.EXE in the current directory, say) runs it.
@@ -71,6 +73,7 @@ private:
     std::map<std::string, KnownProgram> programs_;
     std::vector<std::pair<std::string, std::string>> variables_;
     bool echo_ = true;
+    int exitCode_ = 0;  // of the last program run
 };
 
 }  // namespace kestrun
