@@ -61,10 +61,42 @@ bool ParseJobs(const std::string& text, std::size_t& at, CommandLine& line, std:
     return true;
 }
 
+bool Extracts(const CommandLine& line) { return line.command == 'e' || line.command == 'x'; }
+
+bool HasValue(const std::string& text, std::size_t at) {
+    return at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '+' || text[at] == '-');
+}
+
+// "/w" names a work directory, which is not needed: temporaries always go
+// beside the archive. After "-", as users of other LHA programs type it,
+// "-wDIR" or "-w=DIR" is where e and x extract to.
+bool ParseWorkDirectory(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+    std::string rest = text.substr(at);
+    at = text.size();
+    if (text[0] != '-' || !Extracts(line) || rest == "0" || rest == "1" || rest == "+" || rest == "-") return true;
+    if (!rest.empty() && rest[0] == '=') rest.erase(0, 1);
+    if (rest.empty()) return error = "switch -w names no directory; write -wDIR or -w=DIR", false;
+    line.extractTo = rest;
+    return true;
+}
+
+// Letters that mean something else to users of other LHA programs, when
+// typed after "-" without a value: refused rather than taken in a sense the
+// user did not mean.
+bool RefuseForeignMeaning(char letter, const std::string& text, std::size_t at, std::string& error) {
+    if (text[0] != '-' || HasValue(text, at)) return false;
+    if (letter == 'n')
+        error = "switch -n (a trial run) is not available; nothing was done (-n1 or -n2 only quiet the report)";
+    else if (letter == 'i')
+        error = "switch -i is not taken: e extracts without directories; -i1 matches names with their case";
+    return !error.empty();
+}
+
 bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error) {
     std::size_t at = 1;
     while (at < text.size()) {
         char letter = Lower(text[at++]);
+        if (RefuseForeignMeaning(letter, text, at, error)) return false;
         auto ranged = [&](int& target, int top) {
             int value = TakeValue(text, at);
             if (value > top) error = "bad value in switch " + text;
@@ -88,7 +120,9 @@ bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error)
         case 'j':
             if (!ParseJobs(text, at, line, error)) return false;
             break;
-        case 'w': at = text.size(); break;  // temporaries always go beside the archive
+        case 'w':
+            if (!ParseWorkDirectory(text, at, line, error)) return false;
+            break;
         default: error = std::string("unknown switch -") + letter; return false;
         }
         if (!error.empty()) return false;
@@ -117,6 +151,15 @@ bool IsBaseDirectory(const std::string& argument, bool dosSyntax) {
     return dosSyntax && argument.size() == 2 && argument[1] == ':';
 }
 
+// -wDIR: the names that follow no base directory are extracted into DIR.
+void GiveNamesABase(CommandLine& line, bool dosSyntax) {
+    std::string base = line.extractTo;
+    if (!IsSeparator(base.back(), dosSyntax)) base += dosSyntax ? '\\' : '/';
+    if (line.groups.empty()) line.groups.push_back({});
+    for (NameGroup& group : line.groups)
+        if (group.base.empty()) group.base = base;
+}
+
 }  // namespace
 
 bool IsSeparator(char c, bool dosSyntax) { return c == '/' || (dosSyntax && c == '\\'); }
@@ -135,10 +178,13 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax,
         return false;
     }
     line.command = Lower(command[0]);
+    bool switchesEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.empty()) continue;
-        if (IsSwitch(argument, dosSyntax)) {
+        if (argument == "--" && !switchesEnded) {
+            switchesEnded = true;
+        } else if (!switchesEnded && IsSwitch(argument, dosSyntax)) {
             if (!ParseSwitch(argument, line, error)) return false;
         } else if (line.archive.empty()) {
             line.archive = WithArchiveExtension(argument, dosSyntax);
@@ -150,6 +196,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax,
         }
     }
     if (line.archive.empty()) return error = "no archive named", false;
+    if (!line.extractTo.empty()) GiveNamesABase(line, dosSyntax);
     return true;
 }
 

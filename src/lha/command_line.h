@@ -31,6 +31,7 @@ struct CommandLine {
     bool quiet = false;         // -n2: no per-member lines
     bool keepMacBinary = false; // -b: e, x and p write MacLHA members as stored
     int jobs = 0;               // -jN: threads that compress; 0 for the default
+    std::string extractTo;      // -wDIR, -w=DIR on e and x: the base of names without one
 
     bool hasNames() const;
 };

@@ -16,7 +16,8 @@ const char kUsage[] =
     "switches: -r2 recurse, -x1 paths, -c ignore times, -m2 numbered copies, -p match paths,\n"
     "          -o5 -o6 -o7 method, -ox maximum compression, -z1 store all, -z2 store archives,\n"
     "          -h0 -h1 -h2 header level, -n2 no report, -b MacLHA members as stored,\n"
-    "          -jN threads (default KESTRUN_JOBS or all cores)\n";
+    "          -jN threads (default KESTRUN_JOBS or all cores)\n"
+    "          -wDIR (e, x) extract into DIR, -- the arguments after it are names\n";
 
 constexpr int kMostJobs = 256;
 
