@@ -86,8 +86,9 @@ std::string BuiltPath(const std::string& drive, const std::string& dir, const st
     return dir.empty() ? drive + ":\\" + name : drive + ":\\" + dir + "\\" + name;
 }
 
+// A blank would split the name in two on the archiver's command line.
 bool PassesShapeTest(const std::string& name) {
-    return name.find('.') != std::string::npos && name.find('\\') == std::string::npos;
+    return name.find('.') != std::string::npos && name.find_first_of("\\ \t") == std::string::npos;
 }
 
 bool PassesExistenceTest(Machine& machine, const std::string& drive, const std::string& dir,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdio>
 
+#include "common/dos_names.h"
 #include "common/dos_wildcard.h"
 #include "lha/display_name.h"
 
@@ -87,6 +88,12 @@ bool Context::ResolveDirectory(const std::string& base, bool create, std::filesy
     }
     if (!create || errno != ENOENT) {
         Fail("cannot find directory " + DisplayName(base));
+        return false;
+    }
+    const std::filesystem::path made = directory.filename().empty() ? directory.parent_path() : directory;
+    if (env.caseInsensitiveNames() && !kestrun::IsCreatableDosName(made.filename().string())) {
+        Fail("cannot make directory " + DisplayName(base) +
+             ": DOS names hold no control characters and none of * ? ; [ ] < > |");
         return false;
     }
     if (mkdir(directory.c_str(), 0777) == 0) return true;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "common/dos_names.h"
 #include "lha/commands.h"
 #include "lha/display_name.h"
 #include "lha/file_collector.h"
@@ -43,6 +44,10 @@ public:
         if (!context_.ResolveArchive()) return;
         bool exists = context_.ArchiveExists();
         if ((exists || command_ == 'f') && !ReadOldArchive()) return;
+        if (!exists && context_.env.caseInsensitiveNames() &&
+            !kestrun::IsCreatableDosName(context_.archivePath.filename().string()))
+            return context_.Fail("cannot make " + Shown() +
+                                 ": DOS names hold no control characters and none of * ? ; [ ] < > |");
         int directory = open(context_.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (directory < 0) return context_.Fail("cannot reach the directory of " + Shown());
         try {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/dos_names.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
@@ -141,7 +142,7 @@ int Dos::MakeDirectory(std::string_view path) {
     return WithDosCode([&] {
         const Target target = ResolveTarget(*state_, WithoutTrailingSeparator(path));
         if (target.name.empty()) return path.empty() ? dos_code::PathNotFound : dos_code::AccessDenied;
-        if (HasDosWildcard(target.name)) return dos_code::PathNotFound;
+        if (HasDosWildcard(target.name) || !IsCreatableDosName(target.name)) return dos_code::PathNotFound;
         if (FindTargetEntry(target)) return dos_code::AccessDenied;
         const std::string name = HostNameOfTarget(target);
         return ChangeIn(target.directory, [&](int at) { return ::mkdirat(at, name.c_str(), 0777); });
@@ -174,7 +175,7 @@ int Dos::Rename(std::string_view from, std::string_view to) {
         const auto entry = FindTargetEntry(source);
         if (!entry) return dos_code::FileNotFound;
         const Target destination = ResolveTarget(*state_, to);
-        if (destination.name.empty() || HasDosWildcard(destination.name)) return dos_code::PathNotFound;
+        if (destination.name.empty() || !IsCreatableDosName(destination.name)) return dos_code::PathNotFound;
         if (entry->kind == EntryKind::Directory) {
             if (HoldsCurrentDirectory(*state_, Enter(source.directory, *entry))) return dos_code::CurrentDirectory;
             if (LiesWithin(destination.directory.host, entry->target)) return dos_code::AccessDenied;

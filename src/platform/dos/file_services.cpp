@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/dos_names.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
@@ -94,6 +95,7 @@ int Dos::Create(std::string_view path, int& handle) {
             if (entry->kind != EntryKind::File || IsReadOnly(*entry)) return dos_code::AccessDenied;
             return OpenHandle(*state_, target.directory, entry->target, O_RDWR | O_TRUNC, handle);
         }
+        if (!IsCreatableDosName(target.name)) return dos_code::PathNotFound;
         // O_EXCL: a name held by something unseen (a link out of the drive,
         // a pipe) is refused rather than followed.
         const fs::path path = target.directory.host / HostNameOfTarget(target);
