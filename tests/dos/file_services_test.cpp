@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dos_tree.h"
@@ -158,6 +159,29 @@ TEST_F(FileServices, DeleteRemovesOneFileNamedInAnyCase) {
     EXPECT_EQ(dos.Delete("work\\OTHER.TXT"), 0);
     EXPECT_FALSE(Exists("c/work/other.txt"));
     EXPECT_TRUE(Exists("c/work/Source.Txt"));
+}
+
+}  // namespace
+}  // namespace kestrun::testing
+
+namespace kestrun::testing {
+namespace {
+
+// A name DOS cannot hold is never made on the host, whichever service is asked.
+TEST_F(FileServices, NamesDosCannotHoldAreNotCreated) {
+    Dos dos = MakeDos("c/work");
+    for (const std::string name : {"W*.LZH", "A?.TXT", "A;B.TXT", "[X].TXT", "ESC\x1b[2J", "TAB\tX", "A|B"}) {
+        SCOPED_TRACE(name);
+        int handle = 0;
+        EXPECT_EQ(dos.Create(name, handle), 3);
+        EXPECT_EQ(dos.MakeDirectory(name), 3);
+        EXPECT_EQ(dos.Rename("source.txt", name), 3);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root() / "c/work"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Source.Txt", "sub"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // checked by another author's LHA reader.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/support/host_tools.h"
 #include "shell_fixture.h"
 
@@ -86,6 +88,50 @@ TEST_F(LhaProgramTest, AnLhaExeInTheCurrentDirectoryRunsTheArchiver) {
     shell_.RunCommand("cd \\util\\lha");
     shell_.RunCommand("LHA.EXE a c:\\arc\\ONE.LZH c:\\docs\\notes.txt");
     EXPECT_TRUE(std::filesystem::exists(root_ / "c" / "arc" / "ONE.LZH")) << ScreenText();
+}
+
+// Destinations the archiver cannot reach: a drive that is not ready, a link
+// that leads out of the drive. It says so and the interpreter goes on.
+TEST_F(LhaProgramTest, AnUnreachableDestinationIsReportedAndTheShellGoesOn) {
+    shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\README.TXT");
+    std::filesystem::create_directories(root_ / "outside");
+    std::filesystem::create_directory_symlink(root_ / "outside", root_ / "c" / "out");
+    for (const char* line : {"lha e c:\\arc\\WORK.LZH a:\\", "lha e c:\\arc\\WORK.LZH c:\\out\\",
+                             "lha x c:\\arc\\WORK.LZH c:\\docs\\README.TXT\\deeper\\"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(shell_.RunCommand(line), 2);
+        EXPECT_NE(ScreenText().find("lha: cannot reach"), std::string::npos) << ScreenText();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(root_ / "outside"));
+    EXPECT_EQ(shell_.RunCommand("lha l c:\\arc\\WORK.LZH"), 0);
+}
+
+// DOS knows one file of a name whatever its case: extracting replaces the
+// file there, into the directory there, and makes no second one.
+TEST_F(LhaProgramTest, ExtractionOpensTheExistingNameOfAnyCase) {
+    Write("c/tree/Docs/x", "");
+    shell_.RunCommand("lha a /x1 c:\\arc\\WORK.LZH c:\\docs\\README.TXT");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time(Write("c/work/readme.txt", "old"), old);
+    shell_.RunCommand("cd \\WORK");
+    EXPECT_EQ(shell_.RunCommand("lha e c:\\arc\\WORK.LZH"), 0) << ScreenText();
+    EXPECT_EQ(Read(root_ / "c/work/readme.txt"), "read me\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "c/work/README.TXT"));
+    EXPECT_EQ(shell_.RunCommand("lha x c:\\arc\\WORK.LZH c:\\tree\\"), 0) << ScreenText();
+    EXPECT_EQ(Read(root_ / "c/tree/Docs/README.TXT"), "read me\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "c/tree/docs"));
+}
+
+// A new archive or directory whose name DOS could not hold is refused.
+TEST_F(LhaProgramTest, NamesDosCannotHoldAreNotMade) {
+    EXPECT_EQ(shell_.RunCommand("lha a c:\\arc\\W*.LZH c:\\docs\\README.TXT"), 2);
+    EXPECT_NE(ScreenText().find("cannot make"), std::string::npos) << ScreenText();
+    shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\README.TXT");
+    EXPECT_EQ(shell_.RunCommand("lha e c:\\arc\\WORK.LZH c:\\a[1]\\"), 2);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "c")) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), 2u) << "only arc and docs";
+    EXPECT_EQ(std::filesystem::directory_iterator(root_ / "c/arc")->path().filename(), "WORK.LZH");
 }
 
 }  // namespace
