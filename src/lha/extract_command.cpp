@@ -136,7 +136,7 @@ private:
             return extractors_[group] = nullptr, nullptr;
         }
         directoryFds_.push_back(fd);
-        return (extractors_[group] = std::make_unique<MemberExtractor>(fd, context_.env.caseInsensitiveNames())).get();
+        return (extractors_[group] = std::make_unique<MemberExtractor>(fd, context_.env.caseInsensitiveNames() ? &context_.env : nullptr)).get();
     }
 
     Context& context_;

@@ -6,7 +6,6 @@
 
 #include <dirent.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,19 +35,11 @@ bool IsDriveLetter(const std::string& part) {
            ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
 }
 
-bool SameLetters(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
 }  // namespace
 
 std::string MemberExtractor::NameIn(int directoryFd, const std::string& name) const {
     struct stat info {};
-    if (!dosNames_ || fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return name;
+    if (!dos_ || fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return name;
     int listed = openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* directory = listed < 0 ? nullptr : fdopendir(listed);
     if (!directory) {
@@ -57,7 +48,8 @@ std::string MemberExtractor::NameIn(int directoryFd, const std::string& name) co
     }
     std::string found = name;
     while (const dirent* entry = readdir(directory)) {
-        if (SameLetters(name, entry->d_name)) {
+        // The name holds no wildcard here: DOS could not create it otherwise.
+        if (dos_->nameMatches(name, entry->d_name)) {
             found = entry->d_name;
             break;
         }
@@ -85,7 +77,7 @@ bool SafeComponents(const std::string& path, std::vector<std::string>& parts, st
 int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
     Descriptor current(dup(baseFd_));
     for (std::size_t i = 0; i < count; ++i) {
-        if (dosNames_ && !kestrun::IsCreatableDosName(parts[i])) {
+        if (dos_ && !kestrun::IsCreatableDosName(parts[i])) {
             error = "DOS cannot name the directory " + parts[i];
             return -1;
         }
@@ -131,7 +123,7 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                                            const std::string& name, const ExtractOptions& options) {
     ExtractResult result;
-    if (dosNames_ && !kestrun::IsCreatableDosName(name))
+    if (dos_ && !kestrun::IsCreatableDosName(name))
         return result.message = "DOS cannot name a file so (a control character or * ? ; [ ] < > |)", result;
     const std::string existingName = NameIn(directoryFd, name);
     std::string target = existingName;

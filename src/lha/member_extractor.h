@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/environment.h"
 #include "lha/member_header.h"
 #include "lha/random_access.h"
 
@@ -39,10 +40,11 @@ struct ExtractResult {
 
 class MemberExtractor {
 public:
-    // `baseFd`: the extraction directory, not owned. With `dosNames` (the
-    // virtual DOS) a name is that of an existing entry that differs only in
-    // case, and a name DOS could not create is refused.
-    explicit MemberExtractor(int baseFd, bool dosNames = false) : baseFd_(baseFd), dosNames_(dosNames) {}
+    // `baseFd`: the extraction directory, not owned. With `dos` (the virtual
+    // DOS, whose names it matches) a name is that of an existing entry of the
+    // same DOS name, whatever its case, and a name DOS could not create is
+    // refused.
+    explicit MemberExtractor(int baseFd, const Environment* dos = nullptr) : baseFd_(baseFd), dos_(dos) {}
     ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
                           const ExtractOptions& options);
     // Gives the directories of directory members their stored times, once
@@ -58,7 +60,7 @@ private:
     std::string NameIn(int directoryFd, const std::string& name) const;
 
     int baseFd_;
-    bool dosNames_;
+    const Environment* dos_;
     struct DirectoryTime {
         std::vector<std::string> parts;
         std::int64_t mtime;
