@@ -111,6 +111,8 @@ TEST(ExtractSingle, NeverReplacesOrLeavesAFileWhereverTheArchiverWouldExtract) {
     } cases[] = {
         {"directory changed in the DOS shell", Keys("*") + Keys("cd \\work\r") + Keys("exit\r"), "A.TXT",
          "c/work/A.TXT", "d/A.TXT"},
+        {"directory changed, the user's file named in another case",
+         Keys("*") + Keys("cd \\work\r") + Keys("exit\r"), "A.TXT", "c/work/a.txt", "c/work/A.TXT"},
         {"a failed change to the archiver's directory",
          Keys("*") + Keys("cd \\work\r") + Keys("exit\r") + Keys("+") + Keys("y") + Keys("c") + Keys("nowhere\r") +
              Keys(" "),
