@@ -42,7 +42,8 @@ TEST(RunTransferCommand, WaitsOnlyAfterExtractionAndReturnsToTheArchiversDrive) 
     const std::pair<const char*, const char*> cases[] = {
         {"a", ""}, {"u", ""}, {"m", ""}, {"b", ""}, {"i", ""}, {"x", ""},
         {"e", "HIT ANY KEY TO ENTER"}, {"s", "HIT ANY KEY TO ENTER"}};
-    for (const auto& [activity, prompt] : cases) {
+    for (const auto& [activityKey, prompt] : cases) {
+        const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r = RunOnDriveD(
             [&](Machine& m) { RunTransferCommand(m, "d", "", "F.TXT", "N.LZH", activity, "c", "", "C", ""); }, "k");
@@ -61,7 +62,8 @@ TEST(RunTransferCommand, AFailedCommandWaitsForAKey) {
     const std::pair<const char*, const char*> cases[] = {
         {"a", "HIT ANY KEY TO CONTINUE"}, {"u", "HIT ANY KEY TO CONTINUE"}, {"m", "HIT ANY KEY TO CONTINUE"},
         {"x", "HIT ANY KEY TO CONTINUE"}, {"e", "HIT ANY KEY TO ENTER"}, {"i", ""}};
-    for (const auto& [activity, prompt] : cases) {
+    for (const auto& [activityKey, prompt] : cases) {
+        const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r = RunOnDriveD(
             [&](Machine& m) { RunTransferCommand(m, "d", "", "F.TXT", "N.LZH", activity, "c", "", "C", ""); }, "k",
@@ -82,7 +84,8 @@ TEST(RunTransferCommand, AFailedCommandWaitsForAKey) {
 TEST(RunArchiveCommand, WaitsAfterListAndDeleteButNotFreshen) {
     const std::pair<const char*, const char*> cases[] = {
         {"d", "HIT ANY KEY TO EXIT"}, {"l", "HIT ANY KEY TO EXIT"}, {"f", ""}};
-    for (const auto& [activity, prompt] : cases) {
+    for (const auto& [activityKey, prompt] : cases) {
+        const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r =
             RunOnDriveD([&](Machine& m) { RunArchiveCommand(m, activity, "c", "", "N.LZH", "F.TXT", "C", ""); }, "k");
