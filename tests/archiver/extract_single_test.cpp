@@ -65,7 +65,10 @@ TEST(ExtractSingle, AMemberThatIsNotInTheArchiveIsReportedAndNothingIsTouched) {
     const RunResult run = desk.Run(MakeArchive + ExtractSingle("", "NONE.TXT") + Keys(" "));
     EXPECT_EQ(run.commands, (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH NONE.TXT",
                                                       "lha i c:\\arc\\W.LZH d:\\"}));
-    EXPECT_TRUE(AnyScreenWith(run, "NONE.TXT was not extracted, so nothing was copied."));
+    const Screen* report = FirstScreenWith(run, "NONE.TXT was not extracted, so nothing was copied.");
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(AllText(*report).find("lha: no member matches"), std::string::npos) << AllText(*report);
+    EXPECT_EQ(TextAt(*report, 24, 1, 23), "HIT ANY KEY TO CONTINUE");
     EXPECT_FALSE(desk.tree.Exists("d/NONE.TXT"));
 }
 
