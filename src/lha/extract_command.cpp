@@ -136,7 +136,8 @@ private:
             return extractors_[group] = nullptr, nullptr;
         }
         directoryFds_.push_back(fd);
-        return (extractors_[group] = std::make_unique<MemberExtractor>(fd, context_.env.caseInsensitiveNames() ? &context_.env : nullptr)).get();
+        const Environment* dos = context_.env.caseInsensitiveNames() ? &context_.env : nullptr;
+        return (extractors_[group] = std::make_unique<MemberExtractor>(fd, dos)).get();
     }
 
     Context& context_;
