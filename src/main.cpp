@@ -1,13 +1,23 @@
-// KESTRUN in the user's terminal: the virtual DOS from KESTRUN_DRIVES (or the
-// default drives), the terminal host, the machine, and the program.
+// KESTRUN in the user's terminal, or with --window (or KESTRUN_HOST=window)
+// in a window of its own: the virtual DOS from KESTRUN_DRIVES (or the
+// default drives), the host, the machine, and the program.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "menu/program.h"
 #include "platform/console/snapshots.h"
+#include "platform/host/host_choice.h"
 #include "platform/host/terminal_host.h"
 #include "platform/machine.h"
+#ifdef KESTRUN_WINDOW_HOST
+#include "platform/host/window/window_host.h"
+#endif
 
 namespace {
 
@@ -16,11 +26,20 @@ struct Afterwords {
     std::string end;        // why a trap ended the program, unless the kept screen says so
 };
 
+std::unique_ptr<kestrun::Host> MakeHost(kestrun::HostKind kind) {
+    if (kind == kestrun::HostKind::Terminal) return std::make_unique<kestrun::TerminalHost>();
+#ifdef KESTRUN_WINDOW_HOST
+    return std::make_unique<kestrun::WindowHost>();
+#else
+    throw std::runtime_error("this KESTRUN was built without its window (SDL2 was missing); start it in a terminal");
+#endif
+}
+
 // Runs the program; what the user should still read is printed only once
 // the host has given the terminal back.
-Afterwords RunInTerminal(kestrun::Dos dos) {
-    kestrun::TerminalHost host;
-    kestrun::Machine machine(host, std::move(dos));
+Afterwords Run(kestrun::HostKind kind, kestrun::Dos dos) {
+    const std::unique_ptr<kestrun::Host> host = MakeHost(kind);
+    kestrun::Machine machine(*host, std::move(dos));
     Afterwords words;
     words.snapshots = kestrun::InstallSnapshotsFromEnvironment(machine.console());
     kestrun::RunKestrun(machine);
@@ -33,9 +52,12 @@ Afterwords RunInTerminal(kestrun::Dos dos) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        const Afterwords words = RunInTerminal(kestrun::Dos::FromEnvironment());
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        const kestrun::HostChoice choice = kestrun::ChooseHost(arguments, std::getenv("KESTRUN_HOST"));
+        if (!choice.error.empty()) throw std::runtime_error(choice.error);
+        const Afterwords words = Run(choice.kind, kestrun::Dos::FromEnvironment());
         if (!words.snapshots.empty()) std::cerr << "kestrun: " << words.snapshots << '\n';
         if (!words.end.empty()) std::cout << words.end << '\n';
         return 0;
