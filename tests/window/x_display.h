@@ -1,0 +1,158 @@
+#pragma once
+// A private X server (Xvfb) for tests of the window, programs started on
+// it, and what the tests do there as a user would: screenshots taken from
+// the server (xwd), keys typed (xdotool), the window's close button.
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/host_tools.h"
+
+namespace kestrun::testing {
+
+// A child process with its own environment additions and directory.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment,
+                 const std::filesystem::path& directory = {}, int outputFd = -1) {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
+        if (outputFd >= 0 && outputFd != 3) ::dup2(outputFd, 3);
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ~ChildProcess() {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The exit status once the child has ended by itself within `seconds`.
+    std::optional<int> WaitForExit(int seconds) {
+        for (int i = 0; i < seconds * 20 && !status_; ++i) {
+            int wait = 0;
+            if (::waitpid(pid_, &wait, WNOHANG) == pid_) status_ = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// An X server of the test's own on the first free display, which Xvfb
+// picks itself and tells through a pipe.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                                 "-nolisten", "tcp"},
+                        std::vector<std::pair<std::string, std::string>>{}, std::filesystem::path{}, fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    bool ready() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }
+
+    // Runs an X client tool of the host on this display.
+    ToolRun Tool(const std::string& command) const { return RunTool("DISPLAY=" + name_ + " " + command); }
+
+    // The first window with this exact title, polled for at most 20 seconds.
+    std::string FindWindow(const std::string& title) const {
+        for (int i = 0; i < 400; ++i) {
+            const ToolRun found = Tool("xdotool search --name " + Quoted("^" + title + "$"));
+            if (found.status == 0 && !found.output.empty()) return found.output.substr(0, found.output.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
+    // What a window manager sends when the user clicks a window's close button.
+    void PressCloseButton(const std::string& window) const {
+        Display* display = XOpenDisplay(name_.c_str());
+        if (!display) return;
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = std::stoul(window);
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
+        XFlush(display);
+        XCloseDisplay(display);
+    }
+
+private:
+    std::optional<ChildProcess> server_;
+    std::string name_;
+};
+
+// A window's pixels as the X server holds them, 0xRRGGBB row by row.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Reads an xwd dump of a 24-bit window with 8 bits a primary in the usual
+// masks (TrueColor, or DirectColor as Xvfb's default visual is), 32 bits a
+// pixel. Returns nothing for anything else.
+inline std::optional<Screenshot> ReadXwd(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&](std::size_t index) -> std::uint32_t {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
+    if (data.size() < 100) return std::nullopt;
+    const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+    const std::uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), visualClass = field(13);
+    const std::uint32_t colours = field(19);
+    const bool trueColour = (visualClass == 4 || visualClass == 5) && field(14) == 0xFF0000 && field(15) == 0xFF00 && field(16) == 0xFF;
+    const std::size_t start = headerSize + std::size_t{colours} * 12;
+    if (!trueColour || bitsPerPixel != 32 || data.size() < start + std::size_t{bytesPerLine} * height) return std::nullopt;
+    Screenshot shot{static_cast<int>(width), static_cast<int>(height), {}};
+    shot.pixels.reserve(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * 4;
+            const std::uint32_t value = byteOrder == 0 ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                                                       : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
+            shot.pixels.push_back(value & 0xFFFFFF);
+        }
+    return shot;
+}
+
+}  // namespace kestrun::testing
