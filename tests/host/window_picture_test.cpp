@@ -72,5 +72,29 @@ TEST(WindowPicture, PaintsThePictureAndBlackAround) {
     EXPECT_EQ(at(700, 0), 0x12345678u) << "past the window's width";
 }
 
+// The underline in the text mode takes the colour of the cursor's cell; the
+// graphics mode shows no cursor.
+TEST(WindowPicture, TextCursorUnderlinesItsCell) {
+    for (const Screen::Mode mode : {Screen::Mode::Text, Screen::Mode::Graphics}) {
+        Screen screen;
+        screen.setMode(mode);
+        screen.setCell(3, 80, Screen::Cell{'A', 14, 1});
+        screen.setCursor(3, 80);
+        std::vector<std::uint32_t> plain(static_cast<std::size_t>(Screen::Width) * Screen::Height);
+        ScreenColours(screen, plain);
+        std::vector<std::uint32_t> shown = plain;
+        ShowTextCursor(screen, shown);
+        int changed = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != plain[i]) {
+                ++changed;
+                const int x = static_cast<int>(i % Screen::Width), y = static_cast<int>(i / Screen::Width);
+                EXPECT_TRUE(x >= 632 && (y == 2 * 14 + 11 || y == 2 * 14 + 12)) << x << "," << y;
+                EXPECT_EQ(shown[i], 0xFF000000 | Screen::Palette()[14]);
+            }
+        EXPECT_EQ(changed, mode == Screen::Mode::Text ? 16 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace kestrun

@@ -11,6 +11,7 @@ constexpr int ShapeHeight = 3;
 constexpr int UnscaledWidth = Screen::Width;                               // 640
 constexpr int UnscaledHeight = Screen::Width * ShapeHeight / ShapeWidth;  // 480
 constexpr std::uint32_t Black = 0xFF000000;
+constexpr int CursorFirstLine = 11;
 
 // The nearest source line to the centre of line `at` of `shown` lines.
 int NearestLine(int at, int shown, int lines) {
@@ -48,6 +49,18 @@ void ScreenColours(const Screen& screen, std::span<std::uint32_t> pixels) {
     for (int y = 0; y < Screen::Height; ++y)
         for (int x = 0; x < Screen::Width; ++x)
             pixels[static_cast<std::size_t>(y) * Screen::Width + x] = Black | palette[screen.shownPixel(x, y)];
+}
+
+void ShowTextCursor(const Screen& screen, std::span<std::uint32_t> pixels) {
+    const int row = screen.cursorRow(), column = screen.cursorColumn();
+    if (screen.mode() != Screen::Mode::Text || row < 1 || row > Screen::Rows || column < 1 || column > Screen::Columns)
+        return;
+    const std::uint32_t colour = Black | Screen::Palette()[screen.cell(row, column).fg & 0x0F];
+    for (const int line : {CursorFirstLine, CursorFirstLine + 1}) {
+        const int y = (row - 1) * Screen::CellHeight + line;
+        const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(y) * Screen::Width + (column - 1) * Screen::CellWidth;
+        std::fill(start, start + Screen::CellWidth, colour);
+    }
 }
 
 void PaintWindowPixels(std::span<const std::uint32_t> screenColours, int windowWidth, int windowHeight,

@@ -28,6 +28,11 @@ int ScreenRowAt(const PicturePlace& place, int pictureRow);
 // The screen as 0xFFRRGGBB pixels, row by row (Width x Height of them).
 void ScreenColours(const Screen& screen, std::span<std::uint32_t> pixels);
 
+// The text mode's cursor over the screen's colours: an underline on pixel
+// rows 11 and 12 of the cursor's cell, in the colour of the character there,
+// as the EGA shows it. The graphics mode has no cursor and gets none.
+void ShowTextCursor(const Screen& screen, std::span<std::uint32_t> pixels);
+
 // Paints the window's pixels (`pitch` of them to a row) from the screen's
 // colours: the picture in its place, black around it.
 void PaintWindowPixels(std::span<const std::uint32_t> screenColours, int windowWidth, int windowHeight,

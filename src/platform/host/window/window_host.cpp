@@ -20,6 +20,8 @@ constexpr int BellTicks = 9;
 // notices being closed by the system.
 constexpr std::int64_t LongestSleepMs = 250;
 constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
+// The EGA blinks its cursor every 16 frames of 60 a second.
+constexpr std::int64_t BlinkNanoseconds = 16'000'000'000 / 60;
 
 // Twice the screen's size when the desktop has room for it, else its size.
 int OpeningScale() {
@@ -91,12 +93,13 @@ std::optional<Key> WindowHost::Wait(std::optional<std::int64_t> deadline, bool k
             keys_.pop_front();
             return key;
         }
-        PaintIfDue();
         const std::int64_t now = clock_.Nanoseconds();
+        std::int64_t wakeAt = Blink(now);
+        PaintIfDue();
         if (deadline && now >= *deadline) return std::nullopt;
-        std::int64_t waitMs = LongestSleepMs;
-        if (deadline)
-            waitMs = std::min(waitMs, (*deadline - now + NanosecondsPerMillisecond - 1) / NanosecondsPerMillisecond);
+        if (deadline) wakeAt = std::min(wakeAt, *deadline);
+        const std::int64_t waitMs = std::clamp<std::int64_t>(
+            (wakeAt - now + NanosecondsPerMillisecond - 1) / NanosecondsPerMillisecond, 0, LongestSleepMs);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) != 0) Take(event);
     }
@@ -142,11 +145,22 @@ void WindowHost::ToggleFullScreen() {
     repaint_ = true;
 }
 
+std::int64_t WindowHost::Blink(std::int64_t now) {
+    if (!screen_ || screen_->mode() != Screen::Mode::Text) return now + LongestSleepMs * NanosecondsPerMillisecond;
+    if (now >= nextBlink_) {
+        cursorOn_ = !cursorOn_;
+        repaint_ = true;
+        nextBlink_ = now + BlinkNanoseconds;
+    }
+    return nextBlink_;
+}
+
 void WindowHost::PaintIfDue() {
     if (!repaint_ || !screen_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;  // tried again at the next wait
     ScreenColours(*screen_, screenColours_);
+    if (cursorOn_) ShowTextCursor(*screen_, screenColours_);
     const int width = surface->w, height = surface->h;
     windowPixels_.resize(static_cast<std::size_t>(width) * height);
     PaintWindowPixels(screenColours_, width, height, windowPixels_, width);

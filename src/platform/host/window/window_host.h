@@ -13,8 +13,8 @@
 namespace kestrun {
 
 // The machine in a window of its own: the EGA screen pixel for pixel in
-// its 4:3 shape (see PlacePicture), repainted whenever the window is
-// resized or uncovered; Alt+Enter switches between the window and the full
+// its 4:3 shape (see PlacePicture), with the text mode's blinking cursor,
+// repainted whenever the window is resized or uncovered; Alt+Enter switches between the window and the full
 // screen. Keys come from the window (see KeyOfPress and KeysOfText), tones
 // and the bell from the speaker, the timer from a monotonic clock.
 //
@@ -45,6 +45,8 @@ private:
     void Take(const SDL_Event& event);
     void TakeKeyPress(const SDL_KeyboardEvent& press);
     void ToggleFullScreen();
+    // Blinks the text mode's cursor when it is time; returns when it is next due.
+    std::int64_t Blink(std::int64_t now);
     void PaintIfDue();
 
     SDL_Window* window_ = nullptr;
@@ -54,6 +56,8 @@ private:
     const Screen* screen_ = nullptr;
     std::optional<std::uint64_t> paintedVersion_;
     bool repaint_ = true;
+    bool cursorOn_ = true;  // the text mode's blinking cursor
+    std::int64_t nextBlink_ = 0;
     bool closed_ = false;
     std::vector<std::uint32_t> screenColours_;
     std::vector<std::uint32_t> windowPixels_;
