@@ -23,31 +23,56 @@ TEST(WindowPicture, FourThirdsAsLargeAsFitsCentred) {
     }
 }
 
-// Every screen row and column is shown, in order, none left out; at a
-// whole scale each column exactly that many times, each row as often as
-// the 4:3 shape asks, give or take one.
+// The full screen's size is not the user's choice: the picture fills it.
+TEST(WindowPicture, FullScreenTakesTheLargestFourThirds) {
+    struct Case {
+        int width, height;
+        PicturePlace place;
+    };
+    for (const Case& c : {Case{1920, 1080, {240, 0, 1440, 1080}}, Case{1366, 768, {171, 0, 1024, 768}},
+                          Case{1280, 1024, {0, 32, 1280, 960}}, Case{1600, 1200, {0, 0, 1600, 1200}}}) {
+        const PicturePlace p = PlacePicture(c.width, c.height, PictureFit::Largest);
+        EXPECT_EQ((std::vector{p.x, p.y, p.width, p.height}),
+                  (std::vector{c.place.x, c.place.y, c.place.width, c.place.height}))
+            << c.width << "x" << c.height;
+    }
+}
+
+// Every screen row and column is shown, in order, none left out, each as
+// often as the picture's size asks, give or take one; at a whole multiple
+// every column exactly that many times.
 TEST(WindowPicture, EveryScreenLineShownInOrder) {
-    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1440}}) {
-        const PicturePlace place = PlacePicture(width, height);
+    struct Case {
+        int width, height;
+        PictureFit fit;
+    };
+    for (const Case& c : {Case{640, 480, PictureFit::WholeMultiple}, Case{1280, 960, PictureFit::WholeMultiple},
+                          Case{1920, 1440, PictureFit::WholeMultiple}, Case{1920, 1080, PictureFit::Largest},
+                          Case{1366, 768, PictureFit::Largest}}) {
+        const PicturePlace place = PlacePicture(c.width, c.height, c.fit);
         std::vector<int> columnTimes(Screen::Width), rowTimes(Screen::Height);
-        for (int c = 0, last = 0; c < place.width; ++c) {
-            const int column = ScreenColumnAt(place, c);
+        for (int x = 0, last = 0; x < place.width; ++x) {
+            const int column = ScreenColumnAt(place, x);
             ASSERT_GE(column, last);
             last = column;
             ++columnTimes[static_cast<std::size_t>(column)];
         }
-        for (int r = 0, last = 0; r < place.height; ++r) {
-            const int row = ScreenRowAt(place, r);
+        for (int y = 0, last = 0; y < place.height; ++y) {
+            const int row = ScreenRowAt(place, y);
             ASSERT_GE(row, last);
             last = row;
             ++rowTimes[static_cast<std::size_t>(row)];
         }
-        const int times = width / Screen::Width;
-        for (int n : columnTimes) EXPECT_EQ(n, times) << width << "x" << height;
-        const int fewest = place.height / Screen::Height;
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const int columns = place.width / Screen::Width, rows = place.height / Screen::Height;
+        const bool whole = place.width % Screen::Width == 0;
+        for (int n : columnTimes) {
+            EXPECT_GE(n, columns) << what;
+            EXPECT_LE(n, whole ? columns : columns + 1) << what;
+        }
         for (int n : rowTimes) {
-            EXPECT_GE(n, fewest) << width << "x" << height;
-            EXPECT_LE(n, fewest + 1) << width << "x" << height;
+            EXPECT_GE(n, rows) << what;
+            EXPECT_LE(n, rows + 1) << what;
         }
     }
 }
@@ -60,7 +85,7 @@ TEST(WindowPicture, PaintsThePictureAndBlackAround) {
     colours[static_cast<std::size_t>(Screen::Height) * Screen::Width - 1] = 0xFFFF5555;  // bottom right light red
     const int width = 700, height = 500, pitch = 704;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(pitch) * height, 0x12345678);
-    PaintWindowPixels(colours, width, height, window, pitch);
+    PaintWindowPixels(colours, PlacePicture(width, height), width, height, window, pitch);
     auto at = [&](int x, int y) { return window[static_cast<std::size_t>(y) * pitch + x]; };
     EXPECT_EQ(at(0, 0), 0xFF000000u);
     EXPECT_EQ(at(29, 10), 0xFF000000u);

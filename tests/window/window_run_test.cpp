@@ -179,6 +179,29 @@ TEST(WindowRun, ShowsTheScreensPixelForPixelTakesKeysAndEndsAtTheCloseButton) {
     EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0));
 }
 
+// Alt+Enter asks the window manager for the full screen, where the picture
+// fills the screen's height, and back; the program sees no key.
+TEST(WindowRun, AltEnterSwitchesToTheFullScreenAndBack) {
+    if (!HostHasXTools()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
+    VirtualDisplay display(1920, 1080);
+    ASSERT_TRUE(display.ready());
+    if (!display.StartWindowManager()) GTEST_SKIP() << "evilwm is not installed";
+    DriveTree tree;
+    tree.Map('C', "c");
+    WindowRun run(display, tree, {Program(), "--window"}, {});
+    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN";
+    const auto menu = run.Snapshot(1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(run.ShowsInWindow(*menu, 1280), "");
+    run.Keys("alt+Return");
+    EXPECT_EQ(run.ShowsInWindow(*menu, 1440), "") << "in the full screen";
+    run.Keys("alt+Return");
+    EXPECT_EQ(run.ShowsInWindow(*menu, 1280), "") << "back in the window";
+    run.Keys("q");
+    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0));
+    EXPECT_FALSE(fs::exists(SnapshotFile(tree.root() / "snapshots", 2))) << "Alt+Enter reached the program";
+}
+
 TEST(WindowRun, ChosenByTheEnvironmentRunsWithoutAudioAndQuitsOnQ) {
     if (!HostHasXTools()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
     VirtualDisplay display(1024, 768);

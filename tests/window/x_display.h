@@ -97,6 +97,16 @@ public:
         return {};
     }
 
+    // A small window manager on the display, for what only a window
+    // manager does (the full screen); false when none could be started.
+    bool StartWindowManager() {
+        if (!HostHas("evilwm")) return false;
+        manager_.emplace(std::vector<std::string>{"evilwm", "-fn", "fixed"},
+                         std::vector<std::pair<std::string, std::string>>{{"DISPLAY", name_}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return !manager_->WaitForExit(0);
+    }
+
     // What a window manager sends when the user clicks a window's close button.
     void PressCloseButton(const std::string& window) const {
         Display* display = XOpenDisplay(name_.c_str());
@@ -115,6 +125,7 @@ public:
 
 private:
     std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> manager_;
     std::string name_;
 };
 

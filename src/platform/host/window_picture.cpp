@@ -21,14 +21,14 @@ int NearestLine(int at, int shown, int lines) {
 
 }  // namespace
 
-PicturePlace PlacePicture(int windowWidth, int windowHeight) {
+PicturePlace PlacePicture(int windowWidth, int windowHeight, PictureFit fit) {
     PicturePlace place;
     const int times = std::min(windowWidth / UnscaledWidth, windowHeight / UnscaledHeight);
-    if (times >= 1) {
+    if (fit == PictureFit::WholeMultiple && times >= 1) {
         place.width = UnscaledWidth * times;
         place.height = UnscaledHeight * times;
     } else {
-        // Smaller than the screen: the largest 4:3 picture that fits.
+        // Also a window smaller than 640x480.
         const int shapes = std::max(0, std::min(windowWidth / ShapeWidth, windowHeight / ShapeHeight));
         place.width = shapes * ShapeWidth;
         place.height = shapes * ShapeHeight;
@@ -63,9 +63,8 @@ void ShowTextCursor(const Screen& screen, std::span<std::uint32_t> pixels) {
     }
 }
 
-void PaintWindowPixels(std::span<const std::uint32_t> screenColours, int windowWidth, int windowHeight,
-                       std::span<std::uint32_t> window, int pitch) {
-    const PicturePlace place = PlacePicture(windowWidth, windowHeight);
+void PaintWindowPixels(std::span<const std::uint32_t> screenColours, const PicturePlace& place, int windowWidth,
+                       int windowHeight, std::span<std::uint32_t> window, int pitch) {
     std::vector<int> columns(static_cast<std::size_t>(place.width));
     for (int c = 0; c < place.width; ++c) columns[static_cast<std::size_t>(c)] = ScreenColumnAt(place, c);
     for (int y = 0; y < windowHeight; ++y) {

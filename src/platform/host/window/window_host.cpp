@@ -140,8 +140,7 @@ void WindowHost::TakeKeyPress(const SDL_KeyboardEvent& press) {
 }
 
 void WindowHost::ToggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     repaint_ = true;
 }
 
@@ -155,6 +154,8 @@ std::int64_t WindowHost::Blink(std::int64_t now) {
     return nextBlink_;
 }
 
+bool WindowHost::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 void WindowHost::PaintIfDue() {
     if (!repaint_ || !screen_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -163,7 +164,8 @@ void WindowHost::PaintIfDue() {
     if (cursorOn_) ShowTextCursor(*screen_, screenColours_);
     const int width = surface->w, height = surface->h;
     windowPixels_.resize(static_cast<std::size_t>(width) * height);
-    PaintWindowPixels(screenColours_, width, height, windowPixels_, width);
+    const PicturePlace place = PlacePicture(width, height, fullScreen() ? PictureFit::Largest : PictureFit::WholeMultiple);
+    PaintWindowPixels(screenColours_, place, width, height, windowPixels_, width);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, windowPixels_.data(), width * 4,
                                             surface->format->format, surface->pixels, surface->pitch);

@@ -45,6 +45,7 @@ private:
     void Take(const SDL_Event& event);
     void TakeKeyPress(const SDL_KeyboardEvent& press);
     void ToggleFullScreen();
+    bool fullScreen() const;
     // Blinks the text mode's cursor when it is time; returns when it is next due.
     std::int64_t Blink(std::int64_t now);
     void PaintIfDue();
