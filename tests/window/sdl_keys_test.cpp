@@ -26,7 +26,9 @@ TEST(SdlKeys, PressesGiveTheKeysOfTheTerminalHost) {
                           Case{SDLK_z, KMOD_RCTRL, Key::Char(26)}, Case{SDLK_BACKSLASH, KMOD_LCTRL, Key::Char(28)},
                           Case{SDLK_a, 0, std::nullopt}, Case{SDLK_a, KMOD_LALT, std::nullopt},
                           Case{SDLK_c, KMOD_LCTRL | KMOD_LALT, std::nullopt}, Case{SDLK_PAGEUP, 0, std::nullopt},
-                          Case{SDLK_F13, 0, std::nullopt}}) {
+                          Case{SDLK_F13, 0, std::nullopt}, Case{SDLK_KP_7, 0, named(KeyName::Home)},
+                          Case{SDLK_KP_2, 0, named(KeyName::Down)}, Case{SDLK_KP_PERIOD, 0, named(KeyName::Delete)},
+                          Case{SDLK_KP_7, KMOD_NUM, std::nullopt}, Case{SDLK_KP_5, 0, std::nullopt}}) {
         EXPECT_EQ(KeyOfPress(c.key, c.modifiers), c.expected) << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers;
     }
     EXPECT_EQ(KeyText(*KeyOfPress(SDLK_F10, 0)), std::string("\0D", 2)) << "F10's scan code 68";

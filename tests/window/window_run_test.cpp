@@ -126,8 +126,9 @@ public:
         const fs::path dump = snapshots_.parent_path() / "window.xwd";
         std::string difference = "no screenshot could be taken";
         for (int i = 0; i < 50; ++i) {
-            display_.Tool("xwd -silent -id " + window_ + " -out " + Quoted(dump.string()));
-            if (const auto shot = ReadXwd(dump)) {
+            const ToolRun xwd = display_.Tool("xwd -silent -id " + window_ + " -out " + Quoted(dump.string()));
+            if (xwd.status != 0) difference = "xwd failed: " + xwd.output;
+            else if (const auto shot = ReadXwd(dump)) {
                 difference = WindowDifference(*shot, image, expectedWidth);
                 if (difference.empty()) return {};
             }

@@ -87,10 +87,10 @@ public:
     // Runs an X client tool of the host on this display.
     ToolRun Tool(const std::string& command) const { return RunTool("DISPLAY=" + name_ + " " + command); }
 
-    // The first window with this exact title, polled for at most 20 seconds.
+    // The shown window with this exact title, polled for at most 20 seconds.
     std::string FindWindow(const std::string& title) const {
         for (int i = 0; i < 400; ++i) {
-            const ToolRun found = Tool("xdotool search --name " + Quoted("^" + title + "$"));
+            const ToolRun found = Tool("xdotool search --onlyvisible --name " + Quoted("^" + title + "$"));
             if (found.status == 0 && !found.output.empty()) return found.output.substr(0, found.output.find('\n'));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -27,6 +27,21 @@ std::optional<KeyName> NamedKey(SDL_Keycode key) {
     return std::nullopt;
 }
 
+// The keypad's keys while Num Lock is off, as on the PC.
+std::optional<KeyName> KeypadKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_KP_7: return KeyName::Home;
+        case SDLK_KP_8: return KeyName::Up;
+        case SDLK_KP_4: return KeyName::Left;
+        case SDLK_KP_6: return KeyName::Right;
+        case SDLK_KP_2: return KeyName::Down;
+        case SDLK_KP_1: return KeyName::End;
+        case SDLK_KP_0: return KeyName::Insert;
+        case SDLK_KP_PERIOD: return KeyName::Delete;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<unsigned char> ControlCharacter(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned char>(key - SDLK_a + 1);
     if (key == SDLK_BACKSLASH) return static_cast<unsigned char>(28);
@@ -46,6 +61,8 @@ int SequenceLength(unsigned char lead) {
 
 std::optional<Key> KeyOfPress(SDL_Keycode key, Uint16 modifiers) {
     if (const auto name = NamedKey(key)) return Key::Named(*name);
+    if ((modifiers & KMOD_NUM) == 0)
+        if (const auto name = KeypadKey(key)) return Key::Named(*name);
     const bool control = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0;
     if (control)
         if (const auto ch = ControlCharacter(key)) return Key::Char(*ch);

@@ -10,7 +10,8 @@
 namespace kestrun {
 
 // The key a press gives that brings no text: Enter, Escape, Backspace, Tab,
-// the arrows, Home, End, Insert, Delete, F1-F12 (modifiers ignored), and
+// the arrows, Home, End, Insert, Delete, F1-F12 (modifiers ignored; the
+// keypad gives the arrows and the rest while Num Lock is off), and
 // Ctrl with a letter or with \ as the control characters DOS gives for
 // them (Ctrl+C is 3). Printable keys come as text instead; keys the
 // program has no use for give nothing.

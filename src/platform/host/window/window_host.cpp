@@ -38,6 +38,10 @@ std::runtime_error NoWindow(const std::string& what) {
 }  // namespace
 
 WindowHost::WindowHost() : screenColours_(static_cast<std::size_t>(Screen::Width) * Screen::Height) {
+    // A program one sits in front of for long: the screen saver may come,
+    // and the desktop's compositor keeps its effects.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow("No window can be opened");
     const int scale = OpeningScale();
     window_ = SDL_CreateWindow("KESTRUN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth * scale,
