@@ -31,7 +31,7 @@ std::unique_ptr<kestrun::Host> MakeHost(kestrun::HostKind kind) {
 #ifdef KESTRUN_WINDOW_HOST
     return std::make_unique<kestrun::WindowHost>();
 #else
-    throw std::runtime_error("this KESTRUN was built without its window (SDL2 was missing); start it in a terminal");
+    throw std::runtime_error("this build has no window (it was made without SDL2); start KESTRUN in a terminal");
 #endif
 }
 
