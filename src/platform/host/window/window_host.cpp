@@ -14,10 +14,11 @@ namespace {
 
 constexpr int PictureWidth = Screen::Width;
 constexpr int PictureHeight = Screen::Width * 3 / 4;
-constexpr int BellHertz = 896;  // the BIOS bell's timer divisor of 1331
+// The BIOS bell: the timer divided by 1331, for about half a second.
+constexpr int BellHertz = 896;
 constexpr int BellTicks = 9;
-// Waits wake at least this often, so that a window left alone still
-// notices being closed by the system.
+// Waits wake at least this often: the quit event a signal makes does not
+// always wake a wait by itself.
 constexpr std::int64_t LongestSleepMs = 250;
 constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
 // The EGA blinks its cursor every 16 frames of 60 a second.
@@ -63,7 +64,7 @@ WindowHost::~WindowHost() {
 void WindowHost::Present(const Screen& screen) {
     if (screen_ != &screen || paintedVersion_ != screen.version()) repaint_ = true;
     screen_ = &screen;
-    // A long step shows its progress and keeps the window answering.
+    // A resize that came meanwhile is painted along with the screen.
     TakeEvents();
     PaintIfDue();
 }
