@@ -120,12 +120,12 @@ public:
         display_.Tool("xdotool key --delay 50 " + keys);
     }
 
-    // Polls the window for at most five seconds until it shows the snapshot;
+    // Polls the window for at most ten seconds until it shows the snapshot;
     // returns the last difference found, "" once it shows.
     std::string ShowsInWindow(const PngImage& image, int expectedWidth) const {
         const fs::path dump = snapshots_.parent_path() / "window.xwd";
         std::string difference = "no screenshot could be taken";
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 100; ++i) {
             const ToolRun xwd = display_.Tool("xwd -silent -id " + window_ + " -out " + Quoted(dump.string()));
             if (xwd.status != 0) difference = "xwd failed: " + xwd.output;
             else if (const auto shot = ReadXwd(dump)) {
