@@ -107,11 +107,14 @@ public:
                                 {"KESTRUN_DRIVES", "C=" + c.string()},
                                 {"KESTRUN_SNAPSHOTS", snapshots_.string()}};
         environment.insert(environment.end(), extra.begin(), extra.end());
-        program_.emplace(command, environment, c);
+        program_.emplace(command, environment, c, errorsFile());
         window_ = display.FindWindow("KESTRUN");
     }
 
     const std::string& window() const { return window_; }
+    fs::path errorsFile() const { return snapshots_.parent_path() / "errors.txt"; }
+    // What the program wrote on its standard error, for failure messages.
+    std::string errors() const { return RunTool("cat " + Quoted(errorsFile().string())).output; }
     ChildProcess& program() { return *program_; }
     std::optional<PngImage> Snapshot(int number) const { return WaitForSnapshot(snapshots_, number); }
 
@@ -122,12 +125,15 @@ public:
 
     // Polls the window for at most ten seconds until it shows the snapshot;
     // returns the last difference found, "" once it shows.
-    std::string ShowsInWindow(const PngImage& image, int expectedWidth) const {
+    std::string ShowsInWindow(const PngImage& image, int expectedWidth) {
         const fs::path dump = snapshots_.parent_path() / "window.xwd";
         std::string difference = "no screenshot could be taken";
         for (int i = 0; i < 100; ++i) {
             const ToolRun xwd = display_.Tool("xwd -silent -id " + window_ + " -out " + Quoted(dump.string()));
-            if (xwd.status != 0) difference = "xwd failed: " + xwd.output;
+            if (xwd.status != 0) {
+                difference = "xwd failed: " + xwd.output;
+                window_ = display_.FindWindow("KESTRUN");  // in case SDL made the window anew
+            }
             else if (const auto shot = ReadXwd(dump)) {
                 difference = WindowDifference(*shot, image, expectedWidth);
                 if (difference.empty()) return {};
@@ -156,7 +162,7 @@ TEST(WindowRun, ShowsTheScreensPixelForPixelTakesKeysAndEndsAtTheCloseButton) {
     ASSERT_GE(scripted.screens.size(), 4u);
 
     WindowRun run(display, tree, {Program(), "--window"}, {});
-    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN";
+    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN: " << run.errors();
 
     // The main menu, in the window as it opened (twice the size on this desktop), then resized.
     const auto menu = run.Snapshot(1);
@@ -177,7 +183,7 @@ TEST(WindowRun, ShowsTheScreensPixelForPixelTakesKeysAndEndsAtTheCloseButton) {
     }
 
     display.PressCloseButton(run.window());
-    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0));
+    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0)) << run.errors();
 }
 
 // Alt+Enter asks the window manager for the full screen, where the picture
@@ -190,7 +196,7 @@ TEST(WindowRun, AltEnterSwitchesToTheFullScreenAndBack) {
     DriveTree tree;
     tree.Map('C', "c");
     WindowRun run(display, tree, {Program(), "--window"}, {});
-    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN";
+    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN: " << run.errors();
     const auto menu = run.Snapshot(1);
     ASSERT_TRUE(menu);
     EXPECT_EQ(run.ShowsInWindow(*menu, 1280), "");
@@ -199,7 +205,7 @@ TEST(WindowRun, AltEnterSwitchesToTheFullScreenAndBack) {
     run.Keys("alt+Return");
     EXPECT_EQ(run.ShowsInWindow(*menu, 1280), "") << "back in the window";
     run.Keys("q");
-    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0));
+    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0)) << run.errors();
     EXPECT_FALSE(fs::exists(SnapshotFile(tree.root() / "snapshots", 2))) << "Alt+Enter reached the program";
 }
 
@@ -211,16 +217,18 @@ TEST(WindowRun, ChosenByTheEnvironmentRunsWithoutAudioAndQuitsOnQ) {
     tree.Map('C', "c");
     // An audio driver that does not exist: the speaker stays silent.
     WindowRun run(display, tree, {Program()}, {{"KESTRUN_HOST", "window"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
-    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN";
+    ASSERT_FALSE(run.window().empty()) << "no window titled KESTRUN: " << run.errors();
     const auto menu = run.Snapshot(1);
     ASSERT_TRUE(menu);
     EXPECT_EQ(run.ShowsInWindow(*menu, 640), "") << "a desktop too small for twice the size";
     run.Keys("q");
-    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0));
+    EXPECT_EQ(run.program().WaitForExit(20), std::optional<int>(0)) << run.errors();
 }
 
 TEST(WindowRun, WithoutADisplaySaysSoAndEnds) {
-    const ToolRun run = RunTool("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Quoted(Program()) + " --window");
+    // SDL's drivers that show nothing are not taken for a desktop.
+    const ToolRun run = RunTool("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 " +
+                                Quoted(Program()) + " --window");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("kestrun: No window can be opened"), std::string::npos) << run.output;
 }

@@ -27,20 +27,26 @@ namespace kestrun::testing {
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment,
-                 const std::filesystem::path& directory = {}, int outputFd = -1) {
+                 const std::filesystem::path& directory = {}, const std::filesystem::path& errors = {}) {
         pid_ = ::fork();
         if (pid_ != 0) return;
         for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
-        if (outputFd >= 0 && outputFd != 3) ::dup2(outputFd, 3);
+        if (!errors.empty()) {
+            if (std::FILE* file = std::fopen(errors.c_str(), "w")) ::dup2(::fileno(file), STDERR_FILENO);
+        }
         std::vector<char*> argv;
         for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
+    // Asked to end first, so that an X server takes its lock file and
+    // socket away; killed when it does not.
     ~ChildProcess() {
-        if (pid_ > 0 && !status_) {
+        if (pid_ <= 0 || status_) return;
+        ::kill(pid_, SIGTERM);
+        if (!WaitForExit(5)) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -48,11 +54,13 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // The exit status once the child has ended by itself within `seconds`.
+    // The exit status once the child has ended by itself within `seconds`
+    // (0: has it ended already?).
     std::optional<int> WaitForExit(int seconds) {
-        for (int i = 0; i < seconds * 20 && !status_; ++i) {
+        for (int i = 0; !status_; ++i) {
             int wait = 0;
             if (::waitpid(pid_, &wait, WNOHANG) == pid_) status_ = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+            else if (i >= seconds * 20) break;
             else std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return status_;
@@ -63,23 +71,17 @@ private:
     std::optional<int> status_;
 };
 
-// An X server of the test's own on the first free display, which Xvfb
-// picks itself and tells through a pipe.
+// An X server of the test's own. Its display number comes from the test's
+// process id, so that test programs run side by side do not race for the
+// same free number; a number in use makes that server end, and the next is
+// tried.
 class VirtualDisplay {
 public:
     VirtualDisplay(int width, int height) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                                 "-nolisten", "tcp"},
-                        std::vector<std::pair<std::string, std::string>>{}, std::filesystem::path{}, fds[1]);
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
+        constexpr int Tries = 8;  // each process its own numbers
+        const int first = 100 + static_cast<int>(::getpid() % 1000) * Tries;
+        for (int number = first; number < first + Tries && name_.empty(); ++number)
+            if (StartServer(number, width, height)) name_ = ":" + std::to_string(number);
     }
     bool ready() const { return !name_.empty(); }
     const std::string& name() const { return name_; }
@@ -124,6 +126,25 @@ public:
     }
 
 private:
+    // Starts Xvfb on the display and waits for it to take connections.
+    bool StartServer(int number, int width, int height) {
+        const std::string name = ":" + std::to_string(number);
+        server_.reset();
+        server_.emplace(std::vector<std::string>{"Xvfb", name, "-screen", "0",
+                                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                                 "-nolisten", "tcp"},
+                        std::vector<std::pair<std::string, std::string>>{});
+        for (int i = 0; i < 200; ++i) {
+            if (server_->WaitForExit(0)) return false;  // the number is taken
+            if (Display* display = XOpenDisplay(name.c_str())) {
+                XCloseDisplay(display);
+                return !server_->WaitForExit(0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     std::optional<ChildProcess> server_;
     std::optional<ChildProcess> manager_;
     std::string name_;

@@ -31,6 +31,14 @@ int OpeningScale() {
     return usable.w >= 2 * PictureWidth && usable.h >= 2 * PictureHeight ? 2 : 1;
 }
 
+// SDL falls back on drivers that show nothing when there is no desktop;
+// the program would run unseen. They stay usable when asked for by name.
+bool ShowsNothing(const char* driver) {
+    const std::string name = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return (name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked);
+}
+
 std::runtime_error NoWindow(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError() +
                               " (the window needs a graphical desktop; without one, start KESTRUN in a terminal)");
@@ -43,7 +51,15 @@ WindowHost::WindowHost() : screenColours_(static_cast<std::size_t>(Screen::Width
     // and the desktop's compositor keeps its effects.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's pixels are copied as they are, with no renderer between
+    // (which would also make SDL open the window a second time).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow("No window can be opened");
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no desktop was found");
+        throw NoWindow("No window can be opened");
+    }
     const int scale = OpeningScale();
     window_ = SDL_CreateWindow("KESTRUN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth * scale,
                                PictureHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -56,7 +72,7 @@ WindowHost::WindowHost() : screenColours_(static_cast<std::size_t>(Screen::Width
 }
 
 WindowHost::~WindowHost() {
-    SDL_StopTextInput();
+    speaker_.Close();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -23,10 +23,13 @@ WindowSpeaker::WindowSpeaker() {
     SDL_PauseAudioDevice(device_, 0);
 }
 
-WindowSpeaker::~WindowSpeaker() {
+WindowSpeaker::~WindowSpeaker() { Close(); }
+
+void WindowSpeaker::Close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
 }
 
 void WindowSpeaker::Play(int hertz, int ticks) {

@@ -17,6 +17,8 @@ public:
     WindowSpeaker(const WindowSpeaker&) = delete;
     WindowSpeaker& operator=(const WindowSpeaker&) = delete;
 
+    // Stops the sound for good; the speaker is silent after.
+    void Close();
     // Starts a tone that plays on by itself; it cuts short the one under way.
     void Play(int hertz, int ticks);
     bool audible() const { return device_ != 0; }
