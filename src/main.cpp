@@ -36,17 +36,20 @@ std::unique_ptr<kestrun::Host> MakeHost(kestrun::HostKind kind) {
 }
 
 // Runs the program; what the user should still read is printed only once
-// the host has given the terminal back.
+// the host has given the terminal back or closed its window.
 Afterwords Run(kestrun::HostKind kind, kestrun::Dos dos) {
     const std::unique_ptr<kestrun::Host> host = MakeHost(kind);
     kestrun::Machine machine(*host, std::move(dos));
     Afterwords words;
     words.snapshots = kestrun::InstallSnapshotsFromEnvironment(machine.console());
     kestrun::RunKestrun(machine);
-    // Every end but a plain quit leaves the last screen in sight.
-    if (!machine.endReport().empty()) host.KeepLastScreen();
-    host.Restore();
-    if (!machine.endReportOnScreen()) words.end = machine.endReport();
+    words.end = machine.endReport();
+    if (auto* terminal = dynamic_cast<kestrun::TerminalHost*>(host.get())) {
+        // Every end but a plain quit leaves the last screen in sight.
+        if (!machine.endReport().empty()) terminal->KeepLastScreen();
+        terminal->Restore();
+        if (machine.endReportOnScreen()) words.end.clear();
+    }  // a window takes its screen along when it closes: the report is printed
     return words;
 }
 

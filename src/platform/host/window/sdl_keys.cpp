@@ -1,6 +1,6 @@
 #include "platform/host/window/sdl_keys.h"
 
-#include "platform/host/terminal_cp437.h"
+#include "common/cp437.h"
 
 namespace kestrun {
 namespace {
