@@ -17,15 +17,20 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-}  // namespace
-
-void* operator new(std::size_t size) {
+// The heap block goes back through a function of our own: g++ takes a free()
+// inside a replaced operator delete for a mismatched pair and warns.
+void* Take(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void Give(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Take(size); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 

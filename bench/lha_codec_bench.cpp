@@ -5,6 +5,10 @@
 // fixture members. Peak heap use comes from a counting allocator, and is
 // also measured on a long stream made on the fly (64 MiB; 8 MiB, many segments, for the slow
 // maximum compression), to show it does not grow with the input.
+//
+// The corpus is not kept in the repository: the files are read from the
+// folder KESTRUN_BENCH_CORPUS names, else from bench/corpus in the source
+// tree. Without them the corpus benchmarks are skipped with a message.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,23 +66,37 @@ struct CorpusFile {
     Bytes data;
 };
 
-// The corpus lies outside the project: BENCH_CORPUS names its directory.
+std::string CorpusFolder() {
+    const char* chosen = std::getenv("KESTRUN_BENCH_CORPUS");
+    return chosen != nullptr && *chosen != '\0' ? chosen : KESTRUN_SOURCE_DIR "/bench/corpus";
+}
+
+// The names of the corpus files that could not be read; empty when all were.
+std::string missingCorpusFiles;
+
 const std::vector<CorpusFile>& Corpus() {
     static const std::vector<CorpusFile> files = [] {
         std::vector<CorpusFile> list;
-        const char* directory = std::getenv("BENCH_CORPUS");
-        if (directory == nullptr || *directory == 0) {
-            std::fprintf(stderr, "BENCH_CORPUS does not name the benchmark corpus: its figures are skipped\n");
-            return list;
-        }
         for (const char* name : {"alice29.txt", "asyoulik.txt", "fireworks.jpeg", "geo.protodata", "html", "html_x_4",
                                  "kppkn.gtb", "lcet10.txt", "paper-100k.pdf", "plrabn12.txt", "urls.10K"}) {
-            std::ifstream in(std::string(directory) + "/" + name, std::ios::binary);
+            std::ifstream in(CorpusFolder() + "/" + name, std::ios::binary);
+            if (!in) missingCorpusFiles += std::string(missingCorpusFiles.empty() ? "" : ", ") + name;
             list.push_back({name, Bytes(std::istreambuf_iterator<char>(in), {})});
         }
         return list;
     }();
     return files;
+}
+
+// Skips the benchmark, saying why, when the corpus is not all there: figures
+// from part of it would not compare with the reference.
+bool CorpusIsThere(benchmark::State& state) {
+    Corpus();
+    if (missingCorpusFiles.empty()) return true;
+    state.SkipWithError(("the benchmark corpus is missing from " + CorpusFolder() + " (" + missingCorpusFiles +
+                         "); set KESTRUN_BENCH_CORPUS to the folder that holds it")
+                            .c_str());
+    return false;
 }
 
 std::uint64_t CorpusBytes() {
@@ -150,6 +168,7 @@ std::uint64_t ArchiveEstimate(const std::vector<std::uint64_t>& packed) {
 }
 
 void CompressCorpus(benchmark::State& state, int method, bool optimal, double referenceSize, double referenceMBps) {
+    if (!CorpusIsThere(state)) return;
     std::vector<std::uint64_t> packed(Corpus().size());
     for (auto _ : state) {
         for (std::size_t i = 0; i < Corpus().size(); ++i) {
@@ -187,6 +206,7 @@ void BM_CompressLh7(benchmark::State& state) { CompressCorpus(state, 7, false, 9
 void BM_CompressLh5Optimal(benchmark::State& state) { CompressCorpus(state, 5, true, 1071993 * 0.97, 0); }
 
 void BM_ExtractLh5(benchmark::State& state) {
+    if (!CorpusIsThere(state)) return;
     std::vector<Bytes> packed;
     for (const CorpusFile& f : Corpus()) {
         MemorySource in(f.data);

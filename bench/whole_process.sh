@@ -8,7 +8,7 @@
 #   real   /usr/share/doc, /usr/include and shared libraries (REAL_MIB, 350)
 #   small  20,000 files of 1-10 KB cut from the real corpus (SMALL_FILES)
 #   tar    one large tar made of the real corpus repeated (TAR_MIB, 500)
-# and, when BENCH_CORPUS / BENCH_BINARIES name the shared text and binary
+# and, when KESTRUN_BENCH_CORPUS / KESTRUN_BENCH_BINARIES name the shared text and binary
 # corpora, those too, with the reference sizes their README.md give.
 #
 # Every command runs with -j1 and with all cores (JOBS, default nproc) when
@@ -145,23 +145,23 @@ reference() {  # reference DIR : the README's figures, when there is one
   return 0
 }
 
-if [ -n "${BENCH_CORPUS:-}" ] && [ -d "$BENCH_CORPUS" ]; then
-  rm -rf text && mkdir text && cp "$BENCH_CORPUS"/* text/ && rm -f text/README.md
+if [ -n "${KESTRUN_BENCH_CORPUS:-}" ] && [ -d "$KESTRUN_BENCH_CORPUS" ]; then
+  rm -rf text && mkdir text && cp "$KESTRUN_BENCH_CORPUS"/* text/ && rm -f text/README.md
   bench_corpus text text
-  reference "$BENCH_CORPUS"
+  reference "$KESTRUN_BENCH_CORPUS"
 else
-  echo "(BENCH_CORPUS not set or missing: the shared text corpus is skipped)"
+  echo "(KESTRUN_BENCH_CORPUS not set or missing: the shared text corpus is skipped)"
 fi
-if [ -n "${BENCH_BINARIES:-}" ] && [ -d "$BENCH_BINARIES" ]; then
-  rm -rf binaries && mkdir binaries && cp "$BENCH_BINARIES"/*.so binaries/
+if [ -n "${KESTRUN_BENCH_BINARIES:-}" ] && [ -d "$KESTRUN_BENCH_BINARIES" ]; then
+  rm -rf binaries && mkdir binaries && cp "$KESTRUN_BENCH_BINARIES"/*.so binaries/
   for m in 5 6 7; do
     rm -f bin.lzh
     row binaries "a -o$m" bin.lzh bash -c "cd binaries && '$lha' a -o$m ../bin.lzh *.so"
   done
   rm -f bin.lzh
-  reference "$BENCH_BINARIES"
+  reference "$KESTRUN_BENCH_BINARIES"
 else
-  echo "(BENCH_BINARIES not set or missing: the shared binary corpus is skipped)"
+  echo "(KESTRUN_BENCH_BINARIES not set or missing: the shared binary corpus is skipped)"
 fi
 
 build_real

@@ -12,6 +12,17 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     lha::HostEnvironment environment;
+    // The two long options stand alone; anything else is the archiver's own
+    // command line, whose commands are single letters.
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::fputs("kestrun-lha " KESTRUN_VERSION "\n", stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        const int status = lha::Run(environment, {});
+        std::fputs("--help shows this text, --version the version. See kestrun-lha(1).\n", stdout);
+        return status;
+    }
     int status = lha::Run(environment, arguments);
     std::fflush(stdout);
     return status;

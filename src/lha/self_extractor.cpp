@@ -14,14 +14,23 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+// The stub lies beside the running program in the build tree, and in the
+// helpers' folder relative to it once installed: never at a fixed path, so a
+// moved or packaged installation still finds its own.
 bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error) {
     std::error_code ignored;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    if (!self.empty() && IsFile(path = self.parent_path() / kStubName)) return true;
-#ifdef KESTRUN_SFX_STUB_PATH
-    if (IsFile(path = KESTRUN_SFX_STUB_PATH)) return true;
-#endif
-    error = std::string("cannot find the self-extractor program ") + kStubName + " beside this program";
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (self.empty()) {
+        error = std::string("cannot find the self-extractor program ") + kStubName +
+                ": this program does not know where it lies (/proc is not mounted)";
+        return false;
+    }
+    const std::filesystem::path folder = self.parent_path();
+    if (IsFile(path = folder / kStubName)) return true;
+    const std::filesystem::path installed = (folder / KESTRUN_HELPERS_FROM_PROGRAMS / kStubName).lexically_normal();
+    if (IsFile(path = installed)) return true;
+    error = std::string("cannot find the self-extractor program ") + kStubName + " beside this program or at " +
+            installed.string();
     return false;
 }
 

@@ -10,7 +10,8 @@
 
 namespace lha {
 
-// The extractor program: beside the running executable, else where the build put it.
+// The extractor program: beside the running executable, else in the
+// installed helpers' folder relative to it.
 bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error);
 
 // The shell lines that head a self-extracting archive whose program is
