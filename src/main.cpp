@@ -69,8 +69,9 @@ struct Invocation {
 };
 
 struct Afterwords {
-    std::string snapshots;  // why KESTRUN_SNAPSHOTS wrote nothing
-    std::string end;        // why a trap ended the program, unless the kept screen says so
+    std::string snapshots;       // why KESTRUN_SNAPSHOTS wrote nothing
+    std::string end;             // why a trap ended the program, unless the kept screen says so
+    bool failedToStart = false;  // the end came before the main menu was ready
 };
 
 std::unique_ptr<kestrun::Host> MakeHost(kestrun::HostKind kind) {
@@ -97,6 +98,7 @@ Afterwords Run(kestrun::HostKind kind, kestrun::Dos dos) {
         terminal->Restore();
         if (machine.endReportOnScreen()) words.end.clear();
     }  // a window takes its screen along when it closes: the report is printed
+    words.failedToStart = machine.failedToStart();
     return words;
 }
 
@@ -125,9 +127,14 @@ int Start(const std::vector<std::string_view>& hostArguments) {
     }
     const Afterwords words = Run(choice.kind, std::move(dos));
     if (!words.snapshots.empty()) std::cerr << "kestrun: " << words.snapshots << '\n';
-    if (words.end.empty()) return 0;
-    std::cerr << words.end << '\n';
-    return 1;
+    // A trap that ends the program in use is one of its ordinary ways out;
+    // a start that failed is a failure.
+    if (words.failedToStart) {
+        std::cerr << "kestrun: " << words.end << '\n';
+        return 1;
+    }
+    if (!words.end.empty()) std::cout << words.end << '\n';
+    return 0;
 }
 
 }  // namespace

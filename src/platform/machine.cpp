@@ -46,6 +46,7 @@ Machine::TrapOutcome Machine::HandFailureToTrap(int number) {
     if (trap_ == Trap::Printer) handler = &printerTrap_;
     if (handler == nullptr || !*handler) {
         endReport_ = "KESTRUN stopped before its main menu was ready: error number " + std::to_string(number);
+        failedToStart_ = true;
         throw EndTheProgram{};
     }
     const TrapOutcome outcome = (*handler)(number);

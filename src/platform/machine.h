@@ -70,6 +70,9 @@ public:
     void SetEndReport(std::string report, bool onScreen = false);
     const std::string& endReport() const { return endReport_; }
     bool endReportOnScreen() const { return endReportOnScreen_; }
+    // Whether the program ended on a failure before its main menu was ready,
+    // that is before it ever started: its caller then reports a failed start.
+    bool failedToStart() const { return failedToStart_; }
 
     Console& console() { return console_; }
     Dos& dos() { return dos_; }
@@ -92,6 +95,7 @@ private:
     bool abortPending_ = false;
     std::string endReport_;
     bool endReportOnScreen_ = false;
+    bool failedToStart_ = false;
 };
 
 }  // namespace kestrun

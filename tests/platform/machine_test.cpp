@@ -106,6 +106,7 @@ TEST_F(MachineTest, FailureBeforeAnyTrapEndsTheProgramWithAReport) {
     Machine& machine = Start({});
     EXPECT_THROW(machine.FindFirst("Q:\\LHA.EXE"), EndTheProgram);
     EXPECT_NE(machine.endReport().find("error number 68"), std::string::npos) << machine.endReport();
+    EXPECT_TRUE(machine.failedToStart());
 }
 
 }  // namespace
