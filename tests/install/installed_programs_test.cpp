@@ -1,7 +1,8 @@
 // The programs as `cmake --install` lays them out, moved away from the prefix
 // they were installed to: the archiver's everyday commands, the
-// self-extractor found in its libexec folder, the front end started in a real
-// terminal, and the plain words and statuses of a start that cannot go on.
+// self-extractor's helper found in its libexec folder by the archiver and by
+// the front end's DOS shell, the front end started in a real terminal, and
+// the plain words and statuses of a start that cannot go on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,6 +157,29 @@ TEST_F(Installed, FrontEndStartsToItsMenuInATerminalAndQuits) {
     tmux.Type("q");
     ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return FileSays(after, "status"); })) << tmux.Pane();
     EXPECT_TRUE(FileSays(after, "status 0")) << Read(after);
+}
+
+TEST_F(Installed, FrontEndsDosShellMakesASelfExtractorWithTheInstalledHelper) {
+    if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
+    const fs::path c = Folder("shell-c");
+    Write(c / "A.TXT", "made at the prompt\n");
+    Tmux tmux(In(c) + "KESTRUN_DRIVES=" + Quoted("C=" + c.string()) + " TERM=xterm-256color " + Program("kestrun") +
+              "; sleep 60");
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Keys("'*'");
+    ASSERT_TRUE(tmux.WaitForText("type exit to exit")) << tmux.Pane();
+    tmux.Keys("'lha a X.LZH A.TXT' Enter");
+    ASSERT_TRUE(tmux.WaitForText("added")) << tmux.Pane();
+    tmux.Keys("'lha s X.LZH' Enter");
+    ASSERT_TRUE(tmux.WaitForText("X.EXE made")) << tmux.Pane();
+    tmux.Keys("exit Enter");
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Type("q");
+
+    const fs::path out = Folder("shell-out");
+    const ToolRun run = RunTool(In(out) + Quoted((c / "X.EXE").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Read(out / "A.TXT"), "made at the prompt\n");
 }
 
 }  // namespace
