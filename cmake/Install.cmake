@@ -36,8 +36,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${PROJECT_DESCRIPTION}\n A full-screen front end for LZH archives: a virtual EGA screen in the\n terminal, a virtual DOS over host directories with its command interpreter,\n and an LHA-compatible archiver, also usable on its own as kestrun-lha.")
+# The synopsis is the summary above; CPack indents these lines as Debian wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen front end for LZH archives: a virtual EGA screen in the
+terminal, a virtual DOS over host directories with its command interpreter,
+and an LHA-compatible archiver, also usable on its own as kestrun-lha.")
 # The libraries the programs link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
