@@ -46,7 +46,10 @@ TEST(RunTransferCommand, WaitsOnlyAfterExtractionAndReturnsToTheArchiversDrive) 
         const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r = RunOnDriveD(
-            [&](Machine& m) { RunTransferCommand(m, "d", "", "F.TXT", "N.LZH", activity, "c", "", "C", ""); }, "k");
+            [&, activity = activity](Machine& m) {
+                RunTransferCommand(m, "d", "", "F.TXT", "N.LZH", activity, "c", "", "C", "");
+            },
+            "k");
         EXPECT_EQ(r.run.unwound, "ShowMainMenu");
         EXPECT_EQ(r.prompt, prompt);
         EXPECT_EQ(r.run.bells.size(), 1u);
@@ -88,7 +91,9 @@ TEST(RunArchiveCommand, WaitsAfterListAndDeleteButNotFreshen) {
         const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r =
-            RunOnDriveD([&](Machine& m) { RunArchiveCommand(m, activity, "c", "", "N.LZH", "F.TXT", "C", ""); }, "k");
+            RunOnDriveD([&, activity = activity](Machine& m) {
+                RunArchiveCommand(m, activity, "c", "", "N.LZH", "F.TXT", "C", "");
+            }, "k");
         EXPECT_EQ(r.run.unwound, "ShowMainMenu");
         EXPECT_EQ(r.prompt, prompt);
         EXPECT_EQ(r.run.currentDirectory.substr(0, 2), "C:");

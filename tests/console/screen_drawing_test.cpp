@@ -236,7 +236,7 @@ TEST_F(ScreenDrawing, ClearScreenFillsWithTheBackgroundAndHomesTheCursor) {
 TEST(Font, GlyphsAreInCodePage437Order) {
     for (int y = 0; y < 14; ++y) {
         EXPECT_EQ(FontGlyphs[219][y], 0xFF) << "the full block covers the cell";
-        EXPECT_EQ(FontGlyphs[' '][y], 0);
+        EXPECT_EQ(FontGlyphs[0x20][y], 0) << "the blank";
         EXPECT_EQ(FontGlyphs[0][y], 0);
         EXPECT_EQ(FontGlyphs[255][y], 0);
     }
