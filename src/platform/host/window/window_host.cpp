@@ -69,10 +69,12 @@ WindowHost::WindowHost() : screenColours_(static_cast<std::size_t>(Screen::Width
     }
     SDL_SetWindowMinimumSize(window_, PictureWidth, PictureHeight);
     SDL_StartTextInput();
+    // Only now: without a desktop the sound system has nothing to say.
+    speaker_.emplace();
 }
 
 WindowHost::~WindowHost() {
-    speaker_.Close();
+    if (speaker_) speaker_->Close();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -93,9 +95,11 @@ void WindowHost::Sleep(int ticks) {
     if (ticks > 0) Wait(DeadlineAfter(ticks), false);
 }
 
-void WindowHost::Bell() { speaker_.Play(BellHertz, BellTicks); }
+void WindowHost::Bell() { Tone(BellHertz, BellTicks); }
 
-void WindowHost::Tone(int hertz, int ticks) { speaker_.Play(hertz, ticks); }
+void WindowHost::Tone(int hertz, int ticks) {
+    if (speaker_) speaker_->Play(hertz, ticks);
+}
 
 std::optional<std::int64_t> WindowHost::DeadlineAfter(int ticks) const {
     if (ticks < 0) return std::nullopt;

@@ -51,7 +51,7 @@ private:
     void PaintIfDue();
 
     SDL_Window* window_ = nullptr;
-    WindowSpeaker speaker_;
+    std::optional<WindowSpeaker> speaker_;  // opened once the window is there
     TickClock clock_;
     std::deque<Key> keys_;
     const Screen* screen_ = nullptr;
