@@ -40,7 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!archive.Open(std::make_unique<lha::MemoryRandomAccess>(data, size), error)) return 0;
     lha::MemberHeader header;
-    for (int members = 0; members < 10000 && archive.Next(header); ++members) {
+    // Each member lies past the one before and inside the input, so the
+    // walk ends; a header read twice would be a loop.
+    std::uint64_t previousEnd = 0;
+    bool first = true;
+    while (archive.Next(header)) {
+        if ((!first && header.headerOffset < previousEnd) || header.endOffset() > size ||
+            header.dataOffset <= header.headerOffset)
+            std::abort();
+        first = false;
+        previousEnd = header.endOffset();
         std::string name = lha::LocalName(header);
         std::vector<std::string> parts;
         lha::SafeComponents(name, parts, error);

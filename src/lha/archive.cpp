@@ -43,12 +43,10 @@ bool Archive::Open(std::unique_ptr<RandomAccess> file, std::string& error, std::
 
 bool Archive::Next(MemberHeader& header) {
     if (done_) return false;
-    if (position_ > file_->Size()) {
-        done_ = true;
-        error_ = "the archive is truncated";
-        return false;
-    }
     HeaderResult result = ReadHeader(*file_, position_, header);
+    if (result.status == HeaderStatus::Member && !LiesInside(header)) {
+        result = {HeaderStatus::Bad, "the archive is truncated"};
+    }
     if (result.status != HeaderStatus::Member) {
         done_ = true;
         if (result.status == HeaderStatus::Bad) error_ = result.error + " at offset " + std::to_string(position_);
@@ -56,6 +54,14 @@ bool Archive::Next(MemberHeader& header) {
     }
     position_ = header.endOffset();
     return true;
+}
+
+// A member's data must end inside the file, past its own header: a packed
+// size that runs beyond the end, or wraps round to point back, would have
+// the next header read from nowhere or read again forever.
+bool Archive::LiesInside(const MemberHeader& header) const {
+    const std::uint64_t size = file_->Size();
+    return header.dataOffset > position_ && header.dataOffset <= size && header.packedSize <= size - header.dataOffset;
 }
 
 }  // namespace lha

@@ -29,6 +29,8 @@ public:
     std::uint64_t stubSize() const { return first_; }
 
 private:
+    bool LiesInside(const MemberHeader& header) const;
+
     std::unique_ptr<RandomAccess> file_;
     std::uint64_t first_ = 0, position_ = 0;
     std::string error_;

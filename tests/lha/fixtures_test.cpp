@@ -101,5 +101,21 @@ TEST(HostileFixtures, ATruncatedMemberFailsAndLeavesNoFile) {
     }
 }
 
+TEST(HostileFixtures, AMemberSizeThatWrapsBackIsADamagedArchive) {
+    // Its packed size points the next header back at itself.
+    const fs::path hostile = kFixtures / "hostile/wrapping_size.lzh";
+    for (const char* command : {"l", "v", "t", "x", "p", "a", "u", "d"}) {
+        ScratchDirectory out;
+        fs::copy_file(hostile, out / "w.lzh");
+        WriteFile(out / "new.txt", "new\n");
+        TestEnvironment env(out.path());
+        const std::string names = std::string(command) == "a" || std::string(command) == "u" ? " new.txt" : " loop.txt";
+        EXPECT_EQ(env.Run(std::string(command) + " w.lzh" + names), 2) << command;
+        EXPECT_NE(env.errors.find("truncated at offset 0"), std::string::npos) << command << ": " << env.errors;
+        EXPECT_LT(env.output.size(), 4096u) << command;
+        EXPECT_EQ(ReadFile(out / "w.lzh"), ReadFile(hostile)) << command;
+    }
+}
+
 }  // namespace
 }  // namespace lha::test

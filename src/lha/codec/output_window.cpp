@@ -35,7 +35,10 @@ bool OutputWindow::Advance() {
     // Keep a whole match's room before the buffer's end unless the output ends sooner.
     if (pos_ + kMaxMatch >= start() + kBlock) Deliver();
     const std::size_t room = start() + kBlock - kMaxMatch - pos_;
-    lastBlock_ = left <= room;
+    // Only the last block cuts a match short, so an earlier block must end a
+    // longest match before the total: a match may cross its stop. When the
+    // rest fits within the buffer's end it is the last block.
+    lastBlock_ = left <= room + kMaxMatch;
     stop_ = pos_ + static_cast<std::size_t>(lastBlock_ ? left : room);
     return false;
 }
