@@ -175,6 +175,8 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
     Descriptor input(open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC));
     int fd = input.get();
     if (fd < 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
+    struct stat before {};
+    if (fstat(fd, &before) != 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
     out.Write(bytes.data(), bytes.size());
     std::uint64_t dataStart = out.Position();
     FileSource source(fd);
@@ -202,7 +204,15 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
     header.dataOffset = dataStart;
     if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
     written.sourceCrc = source.crc;
+    written.readSteadily = fstat(fd, &written.readState) == 0 && SameFileState(before, written.readState) &&
+                           static_cast<std::uint64_t>(written.readState.st_size) == source.count;
     return true;
+}
+
+bool SameFileState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header) {

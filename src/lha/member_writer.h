@@ -1,5 +1,7 @@
 #pragma once
 // Compressing one file into the archive being written.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +22,15 @@ struct WriteSettings {
 struct WrittenMember {
     MemberHeader header;          // as written, offsets within the new archive
     std::uint16_t sourceCrc = 0;  // of the bytes read from the file
+    // The file as it stood once read, and whether it stood so throughout:
+    // only then are the archived bytes the file's.
+    struct stat readState {};
+    bool readSteadily = false;
 };
+
+// The same file with the same contents as far as its status tells: size,
+// and modification and change times to the nanosecond.
+bool SameFileState(const struct stat& a, const struct stat& b);
 
 // Appends the file as a member. False with a message, the output as it was,
 // when the file cannot be read or the member cannot be written at that

@@ -233,7 +233,7 @@ private:
         std::size_t deleted = 0;
         for (const Moved& moved : moved_) {
             const SourceFile& file = files_[moved.file];
-            if (VerifiedCopy(check, written, moved, error) && Unchanged(file)) {
+            if (VerifiedCopy(check, written, moved, error) && Unchanged(file, moved.member)) {
                 if (unlink(file.hostPath.c_str()) == 0) ++deleted;
                 else context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
             } else {
@@ -254,10 +254,11 @@ private:
         return true;
     }
 
-    static bool Unchanged(const SourceFile& file) {
+    // The file still holds the bytes that were archived: it stood still while
+    // it was read and has not been touched since.
+    static bool Unchanged(const SourceFile& file, const WrittenMember& member) {
         struct stat now {};
-        return stat(file.hostPath.c_str(), &now) == 0 && now.st_ino == file.info.st_ino &&
-               now.st_size == file.info.st_size && now.st_mtime == file.info.st_mtime;
+        return member.readSteadily && stat(file.hostPath.c_str(), &now) == 0 && SameFileState(now, member.readState);
     }
 
     Context& context_;
