@@ -25,6 +25,11 @@ public:
     // The host directory that stands for the current directory.
     virtual std::filesystem::path currentDirectory() = 0;
 
+    // The canonical host directory a tree walk from `directory` stays within:
+    // on the virtual DOS its drive's, where a link that leads out of the
+    // drive is not there. Empty on the host, where links lead anywhere.
+    virtual std::filesystem::path walkBoundary(const std::filesystem::path&) { return {}; }
+
     // Names are matched without regard to case on the virtual DOS.
     virtual bool caseInsensitiveNames() const = 0;
 

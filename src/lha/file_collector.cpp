@@ -1,6 +1,8 @@
 #include "lha/file_collector.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,26 +10,48 @@
 #include <cstring>
 
 #include "common/dos_wildcard.h"
+#include "lha/descriptor.h"
 #include "lha/display_name.h"
+#include "lha/long_path.h"
 
 namespace lha {
 namespace {
 
-std::vector<std::string> SortedEntries(const std::filesystem::path& directory, int& error) {
-    std::vector<std::string> names;
-    DIR* listing = opendir(directory.c_str());
+// The names in an open directory, sorted; false with errno set when it cannot be read.
+bool SortedEntries(int directory, std::vector<std::string>& names) {
+    const int own = dup(directory);
+    DIR* listing = own < 0 ? nullptr : fdopendir(own);
     if (!listing) {
-        error = errno;
-        return names;
+        const int error = errno;
+        if (own >= 0) close(own);
+        errno = error;
+        return false;
     }
+    errno = 0;
     while (dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
+    const int error = errno;
     closedir(listing);
     std::sort(names.begin(), names.end());
-    error = 0;
-    return names;
+    errno = error;
+    return error == 0;
+}
+
+// Both paths canonical; the boundary itself counts as within.
+bool LiesWithin(const std::filesystem::path& path, const std::filesystem::path& boundary) {
+    auto [stop, inside] = std::mismatch(boundary.begin(), boundary.end(), path.begin(), path.end());
+    return stop == boundary.end() || (std::next(stop) == boundary.end() && stop->empty());
+}
+
+// Where the open descriptor leads, canonical; empty when that cannot be told.
+std::filesystem::path WhereItLeads(int fd, const std::filesystem::path& hostPath) {
+    std::error_code error;
+    std::filesystem::path where = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    if (!error) return where;
+    where = std::filesystem::canonical(hostPath, error);
+    return error ? std::filesystem::path {} : where;
 }
 
 // A temporary file of an archive or member being written, left behind when
@@ -105,33 +129,65 @@ void FileCollector::CollectArgument(const std::string& base, const std::string& 
 }
 
 void FileCollector::Walk(const std::filesystem::path& directory, const std::string& prefix, const std::string& pattern) {
-    int error = 0;
-    std::vector<std::string> names = SortedEntries(directory, error);
-    if (error) {
-        context_.Warn("cannot read directory " + DisplayName(directory.string()) + ": " + std::strerror(error));
-        return;
-    }
+    boundary_ = context_.env.walkBoundary(directory);
+    Descriptor fd(OpenPath(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return Unreadable(directory, errno);
+    WalkOpen(fd.get(), directory, prefix, pattern);
+}
+
+// Entries are reached through the directory's descriptor, so no length of
+// the path down to them matters; the path is kept for opening and messages.
+void FileCollector::WalkOpen(int directoryFd, const std::filesystem::path& directory, const std::string& prefix,
+                             const std::string& pattern) {
+    std::vector<std::string> names;
+    if (!SortedEntries(directoryFd, names)) return Unreadable(directory, errno);
     bool recursive = context_.line.recursion > 0;
     for (const std::string& name : names) {
         std::filesystem::path hostPath = directory / name;
         struct stat info {};
-        if (lstat(hostPath.c_str(), &info) != 0) continue;
+        if (fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            Unreadable(hostPath, errno);
+            continue;
+        }
         bool isLink = S_ISLNK(info.st_mode);
-        if (isLink && stat(hostPath.c_str(), &info) != 0) continue;  // a dangling link
+        if (isLink && !FollowLink(directoryFd, name, hostPath, info)) continue;
         if (S_ISDIR(info.st_mode)) {
             if (!recursive || isLink) continue;  // links to directories are never followed
+            Descriptor sub(openat(directoryFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub.get() < 0) {
+                Unreadable(hostPath, errno);
+                continue;
+            }
             std::string stored = context_.line.withPaths ? prefix + name : std::string {};
             if (context_.line.withPaths) Add(hostPath, stored, info);
-            Walk(hostPath, context_.line.withPaths ? stored + "/" : std::string {}, pattern);
+            WalkOpen(sub.get(), hostPath, context_.line.withPaths ? stored + "/" : std::string {}, pattern);
         } else if (S_ISREG(info.st_mode) && context_.NameMatches(pattern, name)) {
             Add(hostPath, prefix + name, info);
         }
     }
 }
 
+// The status of what a link leads to. False for a link that leads nowhere
+// or out of the walk's boundary: such a link is as if it were not there.
+bool FileCollector::FollowLink(int directoryFd, const std::string& name, const std::filesystem::path& hostPath,
+                               struct stat& info) {
+    Descriptor target(openat(directoryFd, name.c_str(), O_PATH | O_CLOEXEC));
+    if (target.get() < 0 || fstat(target.get(), &info) != 0) {
+        if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) Unreadable(hostPath, errno);
+        return false;
+    }
+    if (boundary_.empty()) return true;
+    const std::filesystem::path where = WhereItLeads(target.get(), hostPath);
+    return !where.empty() && LiesWithin(where, boundary_);
+}
+
+void FileCollector::Unreadable(const std::filesystem::path& hostPath, int error) {
+    context_.Warn("cannot read " + DisplayName(hostPath.string()) + ": " + std::strerror(error) + "; skipped");
+}
+
 void FileCollector::CollectMember(const std::filesystem::path& hostPath, const std::string& memberName) {
     struct stat info {};
-    if (stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) Add(hostPath, memberName, info);
+    if (StatPath(hostPath, info) == 0 && S_ISREG(info.st_mode)) Add(hostPath, memberName, info);
 }
 
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {

@@ -36,11 +36,16 @@ public:
 private:
     void CollectArgument(const std::string& base, const std::string& name);
     void Walk(const std::filesystem::path& directory, const std::string& prefix, const std::string& pattern);
+    void WalkOpen(int directoryFd, const std::filesystem::path& directory, const std::string& prefix,
+                  const std::string& pattern);
+    bool FollowLink(int directoryFd, const std::string& name, const std::filesystem::path& hostPath, struct stat& info);
+    void Unreadable(const std::filesystem::path& hostPath, int error);
     void Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info);
     std::string StoredPrefix(const std::string& directoryText) const;
 
     Context& context_;
     std::vector<FileId> excluded_;
+    std::filesystem::path boundary_;  // of the walk under way: links leading out of it are not there
     std::map<std::string, std::size_t> byName_;
 };
 

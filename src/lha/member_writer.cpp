@@ -10,6 +10,7 @@
 
 #include "lha/descriptor.h"
 #include "lha/header_writer.h"
+#include "lha/long_path.h"
 #include "lha/member_data.h"
 #include "lha/random_access.h"
 
@@ -172,7 +173,7 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
         header.dataOffset = out.Position();
         return true;
     }
-    Descriptor input(open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
     int fd = input.get();
     if (fd < 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
     struct stat before {};

@@ -13,6 +13,7 @@
 #include "lha/commands.h"
 #include "lha/display_name.h"
 #include "lha/file_collector.h"
+#include "lha/long_path.h"
 #include "lha/member_data.h"
 #include "lha/member_writer.h"
 #include "lha/prepared_queue.h"
@@ -234,7 +235,7 @@ private:
         for (const Moved& moved : moved_) {
             const SourceFile& file = files_[moved.file];
             if (VerifiedCopy(check, written, moved, error) && Unchanged(file, moved.member)) {
-                if (unlink(file.hostPath.c_str()) == 0) ++deleted;
+                if (UnlinkPath(file.hostPath) == 0) ++deleted;
                 else context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
             } else {
                 context_.Warn(DisplayName(file.memberName) + ": not deleted, " + (error.empty() ? "it changed while being moved" : error));
@@ -258,7 +259,7 @@ private:
     // it was read and has not been touched since.
     static bool Unchanged(const SourceFile& file, const WrittenMember& member) {
         struct stat now {};
-        return member.readSteadily && stat(file.hostPath.c_str(), &now) == 0 && SameFileState(now, member.readState);
+        return member.readSteadily && StatPath(file.hostPath, now) == 0 && SameFileState(now, member.readState);
     }
 
     Context& context_;

@@ -82,6 +82,18 @@ TEST(SourceForm, AddMakesAnArchiveThatTheOtherReaderOpens) {
     EXPECT_NE(desk.Lhasa("p", "c/arc/NEW.LZH").output.find("alpha text"), std::string::npos);
 }
 
+// A link out of the drive is not there for the archiver's walk either.
+TEST(SourceForm, AddLeavesOutALinkThatLeadsOutOfTheDrive) {
+    ActivityDesk desk;
+    desk.tree.WriteFile("outside/secret.txt", "outside secret");
+    std::filesystem::create_symlink("../../outside/secret.txt", desk.tree.root() / "c/docs/rel.txt");
+    desk.Run(Keys("a") + Keys("c") + Keys("docs\r") + Keys("*.TXT\r") + Keys("c") + Keys("arc\r") + Keys("L.LZH\r"));
+    const ToolRun list = desk.Lhasa("l", "c/arc/L.LZH");
+    EXPECT_NE(list.output.find("A.TXT"), std::string::npos) << list.output;
+    EXPECT_EQ(list.output.find("rel.txt"), std::string::npos) << list.output;
+    EXPECT_EQ(desk.Lhasa("p", "c/arc/L.LZH").output.find("outside secret"), std::string::npos);
+}
+
 struct Refusal {
     const char* name;
     KeyScript keys;  // from the main menu to the end of the form, the refused entry and its repair included

@@ -132,6 +132,30 @@ TEST_F(LhaProgramTest, NamesDosCannotHoldAreNotMade) {
     for (const auto& entry : std::filesystem::directory_iterator(root_ / "c")) names.push_back(entry.path().filename());
     EXPECT_EQ(names.size(), 2u) << "only arc and docs";
     EXPECT_EQ(std::filesystem::directory_iterator(root_ / "c/arc")->path().filename(), "WORK.LZH");
+
+// Links out of a drive are not there for DIR, TYPE, nor the archiver's walks;
+// a link to a file inside the drive is an ordinary file.
+TEST_F(LhaProgramTest, WalksLeaveOutLinksThatLeadOutOfTheDrive) {
+    Write("outside/secret.txt", "outside secret");
+    std::filesystem::create_directories(root_ / "c/docs/sub");
+    std::filesystem::create_symlink("../../outside/secret.txt", root_ / "c/docs/rel.txt");
+    std::filesystem::create_symlink((root_ / "outside/secret.txt").string(), root_ / "c/docs/sub/abs.txt");
+    std::filesystem::create_symlink("../../d/other.txt", root_ / "c/docs/tod.txt");
+    Write("d/other.txt", "on another drive");
+    std::filesystem::create_symlink("../notes.txt", root_ / "c/docs/sub/inside.txt");
+    for (const char* line : {"lha a c:\\arc\\leak.lzh c:\\docs\\*.txt", "lha a /r2 c:\\arc\\leak2.lzh c:\\docs\\*.*",
+                             "lha a /r2x1 c:\\arc\\leak3.lzh c:\\docs\\"}) {
+        Run(line);
+    }
+    for (const char* archive : {"leak", "leak2", "leak3"}) {
+        const std::string listing = Run(std::string("lha l c:\\arc\\") + archive + ".lzh");
+        EXPECT_NE(listing.find("notes.txt"), std::string::npos) << archive << listing;
+        EXPECT_EQ(listing.find("rel.txt"), std::string::npos) << archive << listing;
+        EXPECT_EQ(listing.find("abs.txt"), std::string::npos) << archive << listing;
+        EXPECT_EQ(listing.find("tod.txt"), std::string::npos) << archive << listing;
+        EXPECT_EQ(Run(std::string("lha p c:\\arc\\") + archive + ".lzh").find("outside secret"), std::string::npos);
+    }
+    EXPECT_NE(Run("lha l c:\\arc\\leak2.lzh").find("inside.txt"), std::string::npos);
 }
 
 }  // namespace

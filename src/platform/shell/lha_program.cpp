@@ -39,6 +39,20 @@ public:
         return true;
     }
 
+    // The root of the drive that holds the directory; the directory itself
+    // should no drive hold it, so that a walk never leaves what it was given.
+    std::filesystem::path walkBoundary(const std::filesystem::path& directory) override {
+        std::error_code failure;
+        const std::filesystem::path itself = std::filesystem::canonical(directory, failure);
+        const std::optional<std::string> dosPath = context_.dos.ToDos(directory);
+        if (!dosPath || dosPath->size() < 2) return itself;
+        try {
+            return context_.dos.ToHost(dosPath->substr(0, 2) + "\\");
+        } catch (const DosError&) {
+            return itself;
+        }
+    }
+
     std::filesystem::path currentDirectory() override {
         return context_.dos.ToHost(context_.dos.CurrentDirectory());
     }
