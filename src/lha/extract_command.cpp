@@ -101,7 +101,7 @@ private:
         original += header.originalSize;
         packed += header.packedSize;
         if (context_.line.quiet || context_.line.command == 'p') return;
-        context_.Say(" " + name + "  " + header.method + " " + Ratio(header.packedSize, header.originalSize) + "  " + verb);
+        context_.Say(" " + name + "  " + DisplayName(header.method) + " " + Ratio(header.packedSize, header.originalSize) + "  " + verb);
     }
 
     void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name) {

@@ -42,7 +42,7 @@ std::string Details(const MemberHeader& header) {
                   static_cast<unsigned long long>(header.originalSize),
                   static_cast<unsigned long long>(header.packedSize),
                   Ratio(header.packedSize, header.originalSize).c_str(), Stamp(header.mtime).c_str(),
-                  header.method.c_str(), header.crc);
+                  DisplayName(header.method).c_str(), header.crc);
     return text;
 }
 

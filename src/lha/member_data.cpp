@@ -1,4 +1,5 @@
 #include "lha/member_data.h"
+#include "lha/display_name.h"
 
 #include "lha/mac_binary.h"
 
@@ -12,7 +13,7 @@ void CrcSink::Write(const std::uint8_t* data, std::size_t size) {
 
 bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error,
                   bool forkOnly) {
-    if (!CanDecode(header.method)) return error = "unknown method " + header.method, false;
+    if (!CanDecode(header.method)) return error = "unknown method " + DisplayName(header.method), false;
     if (header.endOffset() > archive.Size()) return error = "truncated data", false;
     RangeSource source(archive, header.dataOffset, header.packedSize);
     ForkSink fork(header, out);
@@ -22,7 +23,7 @@ bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& o
     switch (status) {
     case DecodeStatus::Ok: break;
     case DecodeStatus::Truncated: return error = "truncated data", false;
-    case DecodeStatus::Unsupported: return error = "unknown method " + header.method, false;
+    case DecodeStatus::Unsupported: return error = "unknown method " + DisplayName(header.method), false;
     case DecodeStatus::Corrupt: return error = "corrupt data", false;
     }
     if (checked.count() != header.originalSize) return error = "truncated data", false;

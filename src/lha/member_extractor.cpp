@@ -12,6 +12,7 @@
 
 #include "common/dos_names.h"
 #include "lha/descriptor.h"
+#include "lha/display_name.h"
 #include "lha/member_data.h"
 #include "lha/output_file.h"
 
@@ -89,7 +90,7 @@ int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std:
         if (next < 0) {
             struct stat info {};
             bool link = fstatat(current.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-            error = link ? "a symbolic link is in its path" : "cannot make directory " + parts[i] + ": " + std::strerror(errno);
+            error = link ? "a symbolic link is in its path" : "cannot make directory " + DisplayName(parts[i]) + ": " + std::strerror(errno);
             return -1;
         }
         current.reset(next);
@@ -104,7 +105,7 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
     if (!SafeComponents(name, parts, result.message)) return result;
     if (header.isSymlink) {
         result.outcome = ExtractOutcome::Skipped;
-        result.message = "a symbolic link (to " + header.linkTarget + "), not extracted";
+        result.message = "a symbolic link (to " + DisplayName(header.linkTarget) + "), not extracted";
         return result;
     }
     if (header.isDirectory) {

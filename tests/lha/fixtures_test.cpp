@@ -117,5 +117,31 @@ TEST(HostileFixtures, AMemberSizeThatWrapsBackIsADamagedArchive) {
     }
 }
 
+// Stored names reach the terminal escaped in every message, the target of a
+// link and a folder that cannot be made included, from the archiver and from
+// a self-extractor alike.
+TEST(HostileFixtures, NoStoredByteReachesTheTerminalUnescaped) {
+    ScratchDirectory dir;
+    fs::copy_file(kFixtures / "hostile/escapes.lzh", dir / "esc.lzh");
+    TestEnvironment maker(dir.path());
+    ASSERT_EQ(maker.Run("s esc.lzh"), 0) << maker.errors;
+    const std::string archive = Quoted(dir / "esc.lzh");
+    const std::string runs[] = {Quoted(LhaProgram()) + " x " + archive, Quoted(LhaProgram()) + " l " + archive,
+                                Quoted(LhaProgram()) + " v " + archive, Quoted(dir / "esc.exe")};
+    for (const std::string& run : runs) {
+        ScratchDirectory out;
+        const ToolResult result = RunTool(run, out.path());
+        EXPECT_EQ(result.output.find_first_of("\x1b\x07"), std::string::npos) << run << ": " << result.output;
+        EXPECT_EQ(result.output.find("\xe2\x80\xae"), std::string::npos) << run << ": " << result.output;
+        EXPECT_NE(result.output.find("\\x1B]0;owned\\x07\\x1B[2J"), std::string::npos) << run << ": " << result.output;
+    }
+    for (const std::string& run : {runs[0], runs[3]}) {
+        ScratchDirectory out;
+        const ToolResult result = RunTool(run, out.path());
+        EXPECT_NE(result.output.find("cannot make directory blk\\x1B[7m\\xE2\\x80\\xAE"), std::string::npos)
+            << run << ": " << result.output;
+    }
+}
+
 }  // namespace
 }  // namespace lha::test

@@ -20,6 +20,11 @@ TEST(DisplayName, LetsNoControlCharacterThrough) {
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"sjis\x93\xfa", "sjis\\x93\\xFA"},
         {"cut\xe2\x82", "cut\\xE2\\x82"},
+        {"evil\xe2\x80\xaetxt.exe", "evil\\xE2\\x80\\xAEtxt.exe"},
+        {"iso\xe2\x81\xa6x\xe2\x81\xa9", "iso\\xE2\\x81\\xA6x\\xE2\\x81\\xA9"},
+        {"mark\xe2\x80\x8f", "mark\\xE2\\x80\\x8F"},
+        {"dash\xe2\x80\x94ok", "dash\xe2\x80\x94ok"},
+        {"half\xed\xa0\x80", "half\\xED\\xA0\\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayName(c.stored), c.shown) << c.shown;
 }
