@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "lha/unfinished_files.h"
 #include "menu/program.h"
 #include "platform/console/snapshots.h"
 #include "platform/host/host_choice.h"
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
         std::cout << "kestrun " KESTRUN_VERSION "\n";
         return 0;
     }
+    // Before the terminal's own handlers, which hand the signal on to these
+    // once the terminal is given back.
+    lha::RemoveUnfinishedFilesOnEndingSignals();
     try {
         return Start(invocation.hostArguments);
     } catch (const std::exception& failure) {

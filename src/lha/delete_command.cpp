@@ -16,18 +16,18 @@ void RunDelete(Context& context) {
     if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
     if (archive.stubSize() > 0) return context.Fail(DisplayName(context.line.archive) + " is self-extracting; change the archive it was made from");
     std::vector<MemberHeader> kept;
-    std::size_t deleted = 0;
+    std::vector<std::string> deletedNames;  // told once the archive without them is in place
     MemberHeader header;
     while (archive.Next(header)) {
         if (SelectingGroup(context, LocalName(header)) < 0) {
             kept.push_back(header);
         } else {
-            ++deleted;
-            if (!context.line.quiet) context.Say(" " + DisplayName(LocalName(header)) + "  deleted");
+            deletedNames.push_back(DisplayName(LocalName(header)));
         }
     }
     if (!archive.error().empty())
         return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.error() + "); it was not changed");
+    const std::size_t deleted = deletedNames.size();
     if (deleted == 0) return context.Warn("no member matches the names given; the archive is unchanged");
     int directory = open(context.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0) return context.Fail("cannot reach the directory of " + DisplayName(context.line.archive));
@@ -39,9 +39,11 @@ void RunDelete(Context& context) {
         struct stat info {};
         fstat(static_cast<FileRandomAccess&>(archive.file()).fd(), &info);
         out.Commit(info.st_mode & 07777, true);
-        if (!context.line.quiet)
+        if (!context.line.quiet) {
+            for (const std::string& name : deletedNames) context.Say(" " + name + "  deleted");
             context.Say(" " + std::to_string(deleted) + (deleted == 1 ? " member deleted, " : " members deleted, ") +
                         std::to_string(kept.size()) + " left");
+        }
     } catch (const WriteError& failure) {
         context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() + "; the archive is unchanged");
     }

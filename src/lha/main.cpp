@@ -6,10 +6,12 @@
 
 #include "lha/environment.h"
 #include "lha/host_environment.h"
+#include "lha/unfinished_files.h"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails a write with a message instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
+    lha::RemoveUnfinishedFilesOnEndingSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     lha::HostEnvironment environment;
     // The two long options stand alone; anything else is the archiver's own

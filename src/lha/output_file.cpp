@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "lha/unfinished_files.h"
+
 namespace lha {
 namespace {
 
@@ -44,6 +46,7 @@ OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(
         fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
     }
+    NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
     struct stat info {};
     fstat(fd_, &info);
     device_ = info.st_dev;
@@ -54,6 +57,7 @@ OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(
 OutputFile::~OutputFile() {
     if (fd_ >= 0) close(fd_);
     if (!committed_) unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+    ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
 }
 
 void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
@@ -100,6 +104,7 @@ void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtim
     fd_ = -1;
     if (renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0) throw WriteError(errno);
     committed_ = true;
+    ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
     if (sync) fsync(directoryFd_);
 }
 

@@ -27,14 +27,15 @@ std::string Content(int index, std::size_t size) {
     return text;
 }
 
-pid_t Start(const fs::path& directory, const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+pid_t Start(const fs::path& directory, const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY,
+            const char* output = "/dev/null") {
     pid_t child = fork();
     if (child == 0) {
         if (chdir(directory.c_str()) != 0) _exit(127);
         struct rlimit limit {fileSizeLimit, fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        int out = open(output, O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(out, 1);
         std::vector<char*> argv;
         std::string program = LhaProgram().string();
         argv.push_back(program.data());
@@ -151,6 +152,44 @@ TEST_F(Interruptions, AFullDiskDuringExtractionLeavesNoPartialFile) {
     pid_t child = Start(dir / "out", {"x", "../old.lzh"}, 100000);
     EXPECT_EQ(Wait(child), 2);
     EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+// A run ended by a signal that can be handled removes its temporary file.
+TEST_F(Interruptions, AnEndingSignalLeavesNoTemporaryFile) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        Restore();
+        pid_t child = Start(dir.path(), {"a", "-ox", "old.lzh", "*.txt"});
+        bool seen = false;
+        for (int poll = 0; poll < 20000 && !seen; ++poll) {
+            for (auto& entry : fs::directory_iterator(dir.path()))
+                seen = seen || entry.path().string().find(".lhtmp-") != std::string::npos;
+            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(seen) << "no temporary file appeared";
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(ReadFile(dir / "old.lzh"), oldArchive) << signal;
+        for (auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find(".lhtmp-"), std::string::npos) << signal << " " << entry.path();
+    }
+}
+
+// d tells of a member deleted only once the archive without it is in place.
+TEST_F(Interruptions, DeleteThatCannotWriteTellsOfNoDeletion) {
+    const fs::path report = dir / "report.txt";
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(report.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(out, 2);
+        _exit(Wait(Start(dir.path(), {"d", "old.lzh", Name(1)}, 1000, report.c_str())));
+    }
+    EXPECT_EQ(Wait(child), 2);
+    EXPECT_EQ(ReadFile(dir / "old.lzh"), oldArchive);
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("the archive is unchanged"), std::string::npos) << text;
+    EXPECT_EQ(text.find("deleted"), std::string::npos) << text;
 }
 
 }  // namespace
