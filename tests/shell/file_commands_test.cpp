@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "shell_fixture.h"
 
@@ -32,6 +35,26 @@ TEST_F(ShellTest, CopyKeepsTheStampAndTakesTemplatesAndDirectories) {
 
     EXPECT_NE(Run("copy c:\\docs\\notes.txt c:\\docs").find("cannot be copied onto itself"), std::string::npos);
     EXPECT_EQ(Read(source), "notes");
+}
+
+// A limit on file size stands for a full disk: the write comes up short.
+TEST_F(ShellTest, CopyOntoAFullDiskSaysSoAndLeavesNoPart) {
+    Write("c/docs/big.txt", std::string(50000, 'b'));
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string screen = Run("copy c:\\docs\\big.txt d:\\");
+    const std::string joined = Run("copy c:\\docs\\*.txt d:\\all.txt");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_NE(screen.find("Insufficient disk space"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("0 file(s) copied"), std::string::npos) << screen;
+    EXPECT_NE(joined.find("Insufficient disk space"), std::string::npos) << joined;
+    EXPECT_FALSE(std::filesystem::exists(root_ / "d" / "big.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "d" / "all.txt"));
 }
 
 TEST_F(ShellTest, TypeStopsAtControlZ) {

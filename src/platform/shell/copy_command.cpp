@@ -52,19 +52,25 @@ bool ReadWhole(Dos& dos, const std::string& path, std::string& bytes, std::uint1
     return code == 0;
 }
 
+// What WriteWhole gives when the disk fills: DOS tells it by a short write.
+constexpr int kDiskFull = -1;
+
 // Writes a file through DOS with the given stamp; a short write removes it.
 int WriteWhole(Dos& dos, const std::string& path, const std::string& bytes, std::uint16_t date, std::uint16_t time) {
     int handle = 0;
     const int code = RaiseIfNotReady(dos.Create(path, handle));
     if (code != 0) return code;
     int done = 0;
-    const bool whole = dos.Write(handle, bytes.data(), static_cast<int>(bytes.size()), done) == 0 &&
-                       done == static_cast<int>(bytes.size());
+    const int written = dos.Write(handle, bytes.data(), static_cast<int>(bytes.size()), done);
     dos.SetDateTime(handle, date, time);
     dos.Close(handle);
-    if (whole) return 0;
+    if (written == 0 && done == static_cast<int>(bytes.size())) return 0;
     dos.Delete(path);
-    return dos_code::WriteFault;
+    return written == 0 ? kDiskFull : dos_code::WriteFault;
+}
+
+std::string WriteFailure(int code, const std::string& target) {
+    return code == kDiskFull ? "Insufficient disk space" : "File creation error - " + target;
 }
 
 bool SamePath(Dos& dos, const std::string& a, const std::string& b) {
@@ -123,8 +129,8 @@ std::size_t CopySources(CommandContext& context, const DirectoryListing& listing
         } else if (to.oneFile) {
             if (copied == 0) joined = SourceFile{target, "", source.date, source.time};
             joined.bytes += source.bytes;
-        } else if (WriteWhole(context.dos, target, source.bytes, source.date, source.time) != 0) {
-            context.Say("File creation error - " + target);
+        } else if (const int code = WriteWhole(context.dos, target, source.bytes, source.date, source.time); code != 0) {
+            context.Say(WriteFailure(code, target));
             continue;
         }
         ++copied;
@@ -153,8 +159,9 @@ void CopyCommand(CommandContext& context) {
     SourceFile joined;
     std::size_t copied = CopySources(context, listing, to, device.get(), showNames, joined);
     if (to.oneFile && !device && copied > 0) {
-        copied = WriteWhole(context.dos, joined.path, joined.bytes, joined.date, joined.time) == 0 ? 1 : 0;
-        if (copied == 0) context.Say("File creation error - " + joined.path);
+        const int code = WriteWhole(context.dos, joined.path, joined.bytes, joined.date, joined.time);
+        copied = code == 0 ? 1 : 0;
+        if (code != 0) context.Say(WriteFailure(code, joined.path));
     }
     context.Line(Pad(WithCommas(copied), 9, true) + " file(s) copied");
 }
