@@ -1,6 +1,6 @@
 #include "lha/member_data.h"
-#include "lha/display_name.h"
 
+#include "lha/display_name.h"
 #include "lha/mac_binary.h"
 
 namespace lha {
