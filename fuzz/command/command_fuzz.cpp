@@ -167,7 +167,8 @@ std::vector<std::string> Check(const FuzzCase& fuzzCase, int status, const std::
             continue;
         }
         auto found = after.find(path);
-        const bool moved = c == 'm' && found == after.end() && state.kind == 'f';
+        // m removes what it moved: a file, or a link it took a file through.
+        const bool moved = c == 'm' && found == after.end() && state.kind != 'd';
         if ((found == after.end() || found->second != state) && !moved && !MayChange(fuzzCase, path))
             faults.push_back("changed without cause: " + path);
     }
