@@ -132,6 +132,7 @@ TEST_F(LhaProgramTest, NamesDosCannotHoldAreNotMade) {
     for (const auto& entry : std::filesystem::directory_iterator(root_ / "c")) names.push_back(entry.path().filename());
     EXPECT_EQ(names.size(), 2u) << "only arc and docs";
     EXPECT_EQ(std::filesystem::directory_iterator(root_ / "c/arc")->path().filename(), "WORK.LZH");
+}
 
 // Links out of a drive are not there for DIR, TYPE, nor the archiver's walks;
 // a link to a file inside the drive is an ordinary file.
