@@ -105,8 +105,9 @@ private:
 
 PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings) {
     PreparedMember prepared;
-    Descriptor input(open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (input.get() < 0) return prepared.error = errno, prepared.ready = true, prepared;
+    Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
+    struct stat before {};
+    if (input.get() < 0 || fstat(input.get(), &before) != 0) return prepared.error = errno, prepared.ready = true, prepared;
     FileSource source(input.get());
     // Room for the size found and one byte more, to tell a file that grew.
     std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.st_size), kPreparedLimit) + 1);
@@ -121,6 +122,8 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     prepared.ready = true;
     prepared.crc = source.crc;
     prepared.count = got;
+    prepared.readSteadily = fstat(input.get(), &prepared.readState) == 0 && SameFileState(before, prepared.readState) &&
+                            static_cast<std::uint64_t>(prepared.readState.st_size) == got;
     const std::uint64_t expected = static_cast<std::uint64_t>(file.info.st_size);
     bool store = settings.store || expected == 0;
     if (!store) {
@@ -157,6 +160,8 @@ bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings&
     header.crc = prepared.crc;
     if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
     written.sourceCrc = prepared.crc;
+    written.readState = prepared.readState;
+    written.readSteadily = prepared.readSteadily;
     return true;
 }
 

@@ -47,6 +47,8 @@ struct PreparedMember {
     std::vector<std::uint8_t> data;  // what follows the header
     std::uint16_t crc = 0;
     std::uint64_t count = 0;
+    struct stat readState {};  // as WrittenMember's
+    bool readSteadily = false;
 };
 
 // Files up to this size are prepared; larger ones are written as they are read.
