@@ -42,10 +42,26 @@ public:
     }
     // Puts the positions before `upTo` into the finder.
     void InsertUpTo(std::uint32_t upTo) {
-        const std::uint32_t last = input.end() >= 3 ? input.end() - 2 : 0;
-        if (upTo > last) upTo = last;
+        if (upTo > InsertEnd()) upTo = InsertEnd();
         for (; nextInsert < upTo; ++nextInsert) finder.Insert(input.data(), nextInsert);
     }
+    // The finder's EachLonger at `p`; afterwards every position up to `p`
+    // is in the finder. The common case, `p` next to insert, hashes it once.
+    template <typename Consider>
+    void SearchAt(std::uint32_t p, int probes, Consider consider) {
+        InsertUpTo(p);
+        if (nextInsert == p && p < InsertEnd()) {
+            finder.EachLonger<true>(input.data(), p, Room(p), probes, consider);
+            ++nextInsert;
+            return;
+        }
+        finder.EachLonger<false>(input.data(), p, Room(p), probes, consider);
+        InsertUpTo(p + 1);
+    }
+
+private:
+    // Positions from here on lack the bytes their hashes read.
+    std::uint32_t InsertEnd() const { return input.end() >= 3 ? input.end() - 2 : 0; }
 };
 
 // Fast parsing: hash chains and one-step lazy matching, fixed-size blocks.

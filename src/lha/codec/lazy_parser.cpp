@@ -16,6 +16,9 @@ namespace {
 using namespace static_huffman;
 
 constexpr int kProbes = 64;
+// The search one byte ahead of a match seldom finds a better one far down
+// the chain: it looks half as far.
+constexpr int kLazyProbes = 32;
 constexpr std::uint32_t kLazyEnough = 64;  // a match this long is taken without looking further
 constexpr std::uint32_t kGoodLength = 32;  // once found, only a few more candidates are looked at
 constexpr int kProbesAfterGood = 16;
@@ -67,8 +70,7 @@ public:
     }
 
 private:
-    Choice FindAt(std::uint32_t p) {
-        core_.InsertUpTo(p);
+    Choice FindAt(std::uint32_t p, int probes) {
         const std::uint8_t* here = core_.input.data() + p;
         Choice best;
         // The matches come longest last, so the literals they would replace
@@ -76,16 +78,14 @@ private:
         // their prices hardly matter: a long match wins whatever they are.
         int literals = 0;
         std::uint32_t summed = 0;
-        core_.finder.EachLonger(core_.input.data(), p, core_.Room(p), kProbes,
-                                [&](std::uint32_t length, std::uint32_t distance, int& probes) {
+        core_.SearchAt(p, probes, [&](std::uint32_t length, std::uint32_t distance, int& left) {
             for (; summed < length && summed < kPricedBytes; ++summed) literals += prices_.Literal(here[summed]);
             const int rest = length > summed ? static_cast<int>(length - summed) * 8 * Prices::kUnit : 0;
             const int saving = literals + rest - prices_.Match(length, distance);
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
-            if (length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
+            if (length >= kGoodLength && left > kProbesAfterGood) left = kProbesAfterGood;
             return true;
         });
-        core_.InsertUpTo(p + 1);
         return best;
     }
 
@@ -93,13 +93,13 @@ private:
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
         while (pos < stop && !core_.output.Exceeded()) {
-            Choice here = FindAt(pos);
+            Choice here = FindAt(pos, kProbes);
             if (here.saving <= 0) {
                 Emit(Token::Literal(data[pos++]));
                 continue;
             }
             while (here.match.length < kLazyEnough && pos + 1 < stop) {
-                const Choice next = FindAt(pos + 1);
+                const Choice next = FindAt(pos + 1, kLazyProbes);
                 if (next.saving <= here.saving + kLazyBias) break;
                 Emit(Token::Literal(data[pos++]));
                 here = next;

@@ -66,28 +66,29 @@ public:
     // longer than every nearer one (the nearer ones cost no more to send),
     // within window - 1, looking at no more than `probes` earlier positions;
     // stops when it returns false. Where the chains find nothing, the
-    // nearest three-byte match follows.
-    template <typename Consider>
+    // nearest three-byte match follows. With `insert`, `pos` is made
+    // findable afterwards, its hashes computed once for both.
+    template <bool insert, typename Consider>
     void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
-                    Consider consider) const {
-        if (limit < 3) return;
+                    Consider consider) {
         const std::uint8_t* here = data + pos;
-        const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
-        std::uint32_t longest = 2;
-        for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
-            const std::uint8_t* there = data + cand;
-            if (there[longest] != here[longest] || there[0] != here[0] || there[1] != here[1]) continue;
-            const std::uint32_t length = CommonLength(here, there, limit);
-            if (length <= longest) continue;
-            longest = length;
-            if (!consider(length, pos - static_cast<std::uint32_t>(cand), probes) || length >= limit) return;
+        const std::uint32_t h = Hash(here);
+        if (limit >= 3) {
+            const std::uint32_t longest = WalkLonger(data, pos, h, limit, probes, consider);
+            // A three-byte match is worth sending only where nothing longer is found.
+            if (longest == 2 && !nearest3_.empty()) {
+                const std::uint32_t h3 = Hash3(here);
+                ConsiderNearest3(data, pos, h3, limit, probes, consider);
+                if constexpr (insert) {
+                    nearest3_[h3] = static_cast<std::int32_t>(pos);
+                    InsertHashed(pos, h);
+                }
+                return;
+            }
         }
-        // A three-byte match is worth sending only where nothing longer is found.
-        if (longest == 2 && !nearest3_.empty()) {
-            const std::int32_t cand = nearest3_[Hash3(here)];
-            const std::uint8_t* there = data + cand;
-            if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
-                consider(CommonLength(here, there, limit), pos - static_cast<std::uint32_t>(cand), probes);
+        if constexpr (insert) {
+            if (!nearest3_.empty()) nearest3_[Hash3(here)] = static_cast<std::int32_t>(pos);
+            InsertHashed(pos, h);
         }
     }
 
@@ -95,6 +96,40 @@ public:
     void Rebase(std::uint32_t shift);
 
 private:
+    void InsertHashed(std::uint32_t pos, std::uint32_t h) {
+        prev_[pos & mask_] = head_[h];
+        head_[h] = static_cast<std::int32_t>(pos);
+    }
+
+    // EachLonger's chain walk; returns the longest length it found, 2 for none.
+    template <typename Consider>
+    std::uint32_t WalkLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t h, std::uint32_t limit,
+                             int& probes, Consider& consider) const {
+        const std::uint8_t* here = data + pos;
+        const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
+        std::uint32_t longest = 2;
+        for (std::int32_t cand = head_[h]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
+            const std::uint8_t* there = data + cand;
+            if (there[longest] != here[longest] || there[0] != here[0] || there[1] != here[1]) continue;
+            const std::uint32_t length = CommonLength(here, there, limit);
+            if (length <= longest) continue;
+            longest = length;
+            if (!consider(length, pos - static_cast<std::uint32_t>(cand), probes) || length >= limit) break;
+        }
+        return longest;
+    }
+
+    template <typename Consider>
+    void ConsiderNearest3(const std::uint8_t* data, std::uint32_t pos, std::uint32_t h3, std::uint32_t limit,
+                          int& probes, Consider& consider) const {
+        const std::uint8_t* here = data + pos;
+        const std::int32_t cand = nearest3_[h3];
+        const std::uint8_t* there = data + cand;
+        const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
+        if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
+            consider(CommonLength(here, there, limit), pos - static_cast<std::uint32_t>(cand), probes);
+    }
+
     template <typename Found>
     void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
 
