@@ -116,7 +116,7 @@ private:
         if (command_ == 'm')
             context_.Warn(DisplayName(file.memberName) + ": not moved, the archive holds a newer copy");
         else if (!context_.line.quiet)
-            context_.Say(" " + DisplayName(file.memberName) + "  up to date");
+            Report(DisplayName(file.memberName) + "  up to date");
         return false;
     }
 
@@ -146,7 +146,7 @@ private:
         if (oldMembers_.empty() && !context_.ArchiveExists())
             context_.Fail("no files to add; " + Shown() + " was not made");
         else if (!context_.line.quiet)
-            context_.Say(" " + Shown() + ": nothing to change");
+            Report(Shown() + ": nothing to change");
         return false;
     }
 
@@ -194,8 +194,8 @@ private:
         out.Commit(exists ? oldMode_ : (0666 & ~mask), true);
         committed_ = true;
         if (!context_.line.quiet)
-            context_.Say(" " + std::to_string(count_) + (count_ == 1 ? " file, " : " files, ") + std::to_string(original_) +
-                         " -> " + std::to_string(packed_) + " bytes, " + Ratio(packed_, original_));
+            Report(std::to_string(count_) + (count_ == 1 ? " file, " : " files, ") + std::to_string(original_) +
+                   " -> " + std::to_string(packed_) + " bytes, " + Ratio(packed_, original_));
     }
 
     // False when the file could not go in; an old member it was to replace stays.
@@ -217,11 +217,20 @@ private:
             packed_ += header.packedSize;
         }
         if (!context_.line.quiet)
-            context_.Say(" " + DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
-                         std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) + " " +
-                         Ratio(header.packedSize, header.originalSize) + "  " + (entry.old >= 0 ? "replaced" : "added"));
+            Report(DisplayName(file.memberName) + (header.isDirectory ? "/" : "") + "  " + header.method + " " +
+                   std::to_string(header.originalSize) + " -> " + std::to_string(header.packedSize) + " " +
+                   Ratio(header.packedSize, header.originalSize) + "  " + (entry.old >= 0 ? "replaced" : "added"));
         if (!header.isDirectory && command_ == 'm') moved_.push_back(moved);
         return true;
+    }
+
+    // One line of the report, indented by a blank. Built by appending: where
+    // g++ 12 inlines `" " + text` on a temporary deep enough (-O3), it takes
+    // the insert for an overlapping copy and warns (-Wrestrict) falsely.
+    void Report(const std::string& text) {
+        std::string line(1, ' ');
+        line += text;
+        context_.Say(line);
     }
 
     void DeleteMovedFiles() {
@@ -241,7 +250,7 @@ private:
                 context_.Warn(DisplayName(file.memberName) + ": not deleted, " + (error.empty() ? "it changed while being moved" : error));
             }
         }
-        if (!context_.line.quiet) context_.Say(" " + std::to_string(deleted) + (deleted == 1 ? " file moved" : " files moved"));
+        if (!context_.line.quiet) Report(std::to_string(deleted) + (deleted == 1 ? " file moved" : " files moved"));
     }
 
     static bool VerifiedCopy(Archive& check, const std::map<std::uint64_t, MemberHeader>& written, const Moved& moved,
