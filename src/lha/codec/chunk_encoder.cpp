@@ -83,8 +83,9 @@ ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t 
     result.bytes.reserve(size - prefix + size / 8);
     MemorySource source(data, size);
     VectorSink sink(result.bytes);
-    // A small chunk is read whole, into buffers its own size.
-    const std::uint32_t ahead = static_cast<std::uint32_t>(std::min<std::size_t>(kLazyChunk, size - prefix));
+    // The chunk is in memory already: it is read whole, in one round, so
+    // that its positions never move and the finder is never rebased.
+    const std::uint32_t ahead = static_cast<std::uint32_t>(size - prefix);
     EncoderCore core(dictionaryBits, 4, true, source, sink, std::numeric_limits<std::uint64_t>::max(), ahead);
     core.pos = static_cast<std::uint32_t>(prefix);
     ParseLazy(core);

@@ -162,14 +162,24 @@ private:
             std::uint32_t total = 0;
             for (int i = 0; i < n; ++i) total += freq[i];
             if (total == 0) return;
-            const double all = std::log2(static_cast<double>(total));
+            const double all = Log2(total);
             for (int i = 0; i < n; ++i)
-                if (freq[i] != 0) bits += freq[i] * (all - std::log2(static_cast<double>(freq[i]))) + tableBits;
+                if (freq[i] != 0) bits += freq[i] * (all - Log2(freq[i])) + tableBits;
         };
         add(counts.c.data(), kNC, 4.5);
         add(counts.p.data(), core_.params.np, 3.5);
         for (int p = 2; p < core_.params.np; ++p) bits += static_cast<double>(counts.p[p]) * (p - 1);
         return static_cast<std::uint64_t>(bits);
+    }
+
+    // log2 of a count; the small ones, nearly all of them, from a table.
+    static double Log2(std::uint32_t n) {
+        static const std::vector<double> table = [] {
+            std::vector<double> logs(kLeafTokens * 2);
+            for (std::size_t i = 1; i < logs.size(); ++i) logs[i] = std::log2(static_cast<double>(i));
+            return logs;
+        }();
+        return n < table.size() ? table[n] : std::log2(static_cast<double>(n));
     }
 
     void WritePlanned(std::size_t begin, std::size_t end) {
