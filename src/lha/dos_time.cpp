@@ -23,9 +23,28 @@ std::int64_t FromDosTime(std::uint32_t dosTime) {
     local.tm_hour = static_cast<int>((time >> 11) & 0x1F);
     local.tm_min = static_cast<int>((time >> 5) & 0x3F);
     local.tm_sec = static_cast<int>(time & 0x1F) * 2;
+    return LocalToUnix(local);
+}
+
+// What mktime gives for local fields with no daylight flag, without its look
+// at the time zone file on every call (a stat per member of a large
+// archive): the fields read as universal time, moved by the zone's offset,
+// which localtime_r finds after reading the zone once. Within a day of a
+// change of offset the time may be skipped or repeated; there mktime
+// decides, so that both always agree.
+std::int64_t LocalToUnix(std::tm local) {
+    std::tm fields = local;
+    const std::time_t asUniversal = timegm(&fields);
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    std::tm before {}, after {};
+    if (asUniversal != static_cast<std::time_t>(-1)) {
+        const std::time_t dayBefore = asUniversal - kDay, dayAfter = asUniversal + kDay;
+        if (localtime_r(&dayBefore, &before) && localtime_r(&dayAfter, &after) && before.tm_gmtoff == after.tm_gmtoff)
+            return static_cast<std::int64_t>(asUniversal - before.tm_gmtoff);
+    }
     local.tm_isdst = -1;
-    std::time_t t = std::mktime(&local);
-    return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t);
+    const std::time_t made = std::mktime(&local);
+    return made == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(made);
 }
 
 }  // namespace lha

@@ -1,6 +1,11 @@
 // Member names: made safe for the terminal and for the file system.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+
 #include "lha/display_name.h"
 #include "lha/dos_time.h"
 #include "lha/member_extractor.h"
@@ -63,6 +68,49 @@ TEST(DosTime, KeepsEvenSecondsOfLocalTime) {
     EXPECT_EQ(FromDosTime(0x526428C4u), 1614834368);
     EXPECT_EQ(FromDosTime(ToDosTime(1614834369)), 1614834368);
     EXPECT_EQ(ToDosTime(0), 0x00210000u);  // before 1980: the earliest DOS date
+}
+
+// Stamps are read without mktime's look at the zone file per call; they
+// must still agree with mktime in zones that change their clocks, around
+// the changes and in the hours they skip or repeat, and for fields out of
+// range as damaged headers hold them.
+TEST(DosTime, ReadsLocalTimeAsMktimeDoes) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "UTC"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        int checked = 0;
+        for (int day = 0; day < 366; day += 1) {
+            for (int halfHour = 0; halfHour < 48; ++halfHour) {
+                std::tm fields {};
+                fields.tm_year = 121;
+                fields.tm_mday = 1 + day;
+                fields.tm_hour = halfHour / 2;
+                fields.tm_min = halfHour % 2 * 30 + 7;
+                fields.tm_sec = 44;
+                std::tm forMktime = fields;
+                forMktime.tm_isdst = -1;
+                ASSERT_EQ(LocalToUnix(fields), std::mktime(&forMktime)) << zone << " day " << day << " " << halfHour;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 17000);
+        for (const std::uint32_t damaged : {0x52002FFFu, 0x53A0FFFFu, 0x0000BF7Du, 0xFFFFFFFFu}) {
+            std::tm fields {};
+            fields.tm_year = static_cast<int>((damaged >> 25) & 0x7F) + 80;
+            fields.tm_mon = static_cast<int>((damaged >> 21) & 0x0F) - 1;
+            fields.tm_mday = static_cast<int>((damaged >> 16) & 0x1F);
+            fields.tm_hour = static_cast<int>((damaged >> 11) & 0x1F);
+            fields.tm_min = static_cast<int>((damaged >> 5) & 0x3F);
+            fields.tm_sec = static_cast<int>(damaged & 0x1F) * 2;
+            fields.tm_isdst = -1;
+            EXPECT_EQ(FromDosTime(damaged), std::mktime(&fields)) << zone << " " << damaged;
+        }
+    }
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace
