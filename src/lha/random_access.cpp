@@ -19,6 +19,21 @@ FileRandomAccess::~FileRandomAccess() {
 }
 
 std::size_t FileRandomAccess::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+    if (size > kLargestBuffered) return ReadFully(offset, data, size);
+    const bool held = offset >= aheadOffset_ && offset + size <= aheadOffset_ + aheadSize_;
+    if (!held) {
+        if (!ahead_) ahead_ = std::make_unique<std::uint8_t[]>(kAheadSize);
+        aheadOffset_ = offset;
+        aheadSize_ = ReadFully(offset, ahead_.get(), kAheadSize);
+    }
+    // Past what the buffer holds lies the end of the file, or a failed read.
+    const std::size_t from = static_cast<std::size_t>(offset - aheadOffset_);
+    const std::size_t count = std::min(size, aheadSize_ - from);
+    std::memcpy(data, ahead_.get() + from, count);
+    return count;
+}
+
+std::size_t FileRandomAccess::ReadFully(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {
         ssize_t got = pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));

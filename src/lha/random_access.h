@@ -2,6 +2,7 @@
 // Reading an archive at any offset: from a file, or from memory (tests, fuzzing).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lha/codec/codec.h"
@@ -16,6 +17,9 @@ public:
     virtual std::uint64_t Size() const = 0;
 };
 
+// Small reads (headers, the data of small members) are served from a
+// buffer read ahead in one call: an archive of many small members is read
+// in few system calls instead of several per member.
 class FileRandomAccess : public RandomAccess {
 public:
     // Takes ownership of an open descriptor.
@@ -28,8 +32,16 @@ public:
     int fd() const { return fd_; }
 
 private:
+    static constexpr std::size_t kAheadSize = 64 * 1024;
+    static constexpr std::size_t kLargestBuffered = 16 * 1024;
+
+    std::size_t ReadFully(std::uint64_t offset, std::uint8_t* data, std::size_t size) const;
+
     int fd_;
     std::uint64_t size_;
+    std::unique_ptr<std::uint8_t[]> ahead_;
+    std::uint64_t aheadOffset_ = 0;
+    std::size_t aheadSize_ = 0;
 };
 
 class MemoryRandomAccess : public RandomAccess {
