@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "lha/commands.h"
 #include "lha/display_name.h"
@@ -71,9 +72,7 @@ public:
         options.ignoreTime = context_.line.ignoreTime;
         options.numberedCopies = context_.line.messages == 2;
         options.keepMacBinary = context_.line.keepMacBinary;
-        struct stat self {};
-        if (auto* file = dynamic_cast<FileRandomAccess*>(&archive); file && fstat(file->fd(), &self) == 0)
-            options.archiveDevice = self.st_dev, options.archiveInode = self.st_ino;
+        IdentifyArchive(archive, options);
         ExtractResult result = extractor->Extract(archive, header, name, options);
         std::string shown = DisplayName(options.withPaths ? name : BaseName(name));
         if (result.outcome == ExtractOutcome::Extracted) {
@@ -96,6 +95,19 @@ public:
     std::uint64_t count = 0, original = 0, packed = 0;
 
 private:
+    // The archive's own file, which no member may overwrite: looked up once.
+    void IdentifyArchive(RandomAccess& archive, ExtractOptions& options) {
+        if (&archive != identified_) {
+            identified_ = &archive;
+            struct stat self {};
+            archiveSelf_ = {};
+            if (auto* file = dynamic_cast<FileRandomAccess*>(&archive); file && fstat(file->fd(), &self) == 0)
+                archiveSelf_ = {self.st_dev, self.st_ino};
+        }
+        options.archiveDevice = archiveSelf_.first;
+        options.archiveInode = archiveSelf_.second;
+    }
+
     void Report(const MemberHeader& header, const std::string& name, const std::string& verb) {
         ++count;
         original += header.originalSize;
@@ -143,6 +155,8 @@ private:
     Context& context_;
     std::map<int, std::unique_ptr<MemberExtractor>> extractors_;
     std::vector<int> directoryFds_;
+    const RandomAccess* identified_ = nullptr;
+    std::pair<dev_t, ino_t> archiveSelf_ {};
 };
 
 }  // namespace

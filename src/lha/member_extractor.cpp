@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,10 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-mode_t FileMode(const MemberHeader& header) {
+mode_t FileMode(const MemberHeader& header, mode_t umask) {
     mode_t mode = header.unixMode ? (*header.unixMode & 0777) : 0666;
     if (!header.unixMode && (header.dosAttribute & 0x01)) mode &= ~0222;
-    return mode & ~CurrentUmask();
+    return mode & ~umask;
 }
 
 bool IsDriveLetter(const std::string& part) {
@@ -75,7 +76,13 @@ bool SafeComponents(const std::string& path, std::vector<std::string>& parts, st
     return true;
 }
 
+MemberExtractor::MemberExtractor(int baseFd, const Environment* dos) : baseFd_(baseFd), dos_(dos), umask_(CurrentUmask()) {}
+
 int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
+    if (count == 0) return baseFd_;
+    // Members come directory by directory: the last one opened is kept.
+    if (lastDirectory_.get() >= 0 && lastParts_.size() == count && std::equal(lastParts_.begin(), lastParts_.end(), parts.begin()))
+        return lastDirectory_.get();
     Descriptor current(dup(baseFd_));
     for (std::size_t i = 0; i < count; ++i) {
         if (dos_ && !kestrun::IsCreatableDosName(parts[i])) {
@@ -95,7 +102,9 @@ int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std:
         }
         current.reset(next);
     }
-    return current.release();
+    lastDirectory_.reset(current.release());
+    lastParts_.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    return lastDirectory_.get();
 }
 
 ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
@@ -110,15 +119,14 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
     }
     if (header.isDirectory) {
         if (!options.withPaths) return {ExtractOutcome::Skipped, "a directory", {}};
-        Descriptor directory(OpenDirectories(parts, parts.size(), result.message));
-        if (directory.get() < 0) return result;
+        if (OpenDirectories(parts, parts.size(), result.message) < 0) return result;
         directories_.push_back({parts, header.mtime});
         return {ExtractOutcome::Extracted, {}, {}};
     }
     if (!options.withPaths) parts.erase(parts.begin(), parts.end() - 1);
-    Descriptor directory(OpenDirectories(parts, parts.size() - 1, result.message));
-    if (directory.get() < 0) return result;
-    return ExtractFile(archive, header, directory.get(), parts.back(), options);
+    const int directory = OpenDirectories(parts, parts.size() - 1, result.message);
+    if (directory < 0) return result;
+    return ExtractFile(archive, header, directory, parts.back(), options);
 }
 
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
@@ -147,7 +155,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     try {
         OutputFile out(directoryFd, target);
         if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) return result;
-        out.Commit(FileMode(header), false, header.mtime);
+        out.Commit(FileMode(header, umask_), false, header.mtime);
     } catch (const WriteError& failure) {
         result.message = std::string("cannot write: ") + failure.what();
         return result;
@@ -159,10 +167,10 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
 void MemberExtractor::FinishDirectories() {
     for (auto it = directories_.rbegin(); it != directories_.rend(); ++it) {
         std::string ignored;
-        Descriptor directory(OpenDirectories(it->parts, it->parts.size(), ignored));
-        if (directory.get() < 0) continue;
+        const int directory = OpenDirectories(it->parts, it->parts.size(), ignored);
+        if (directory < 0) continue;
         struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(it->mtime), 0}};
-        futimens(directory.get(), times);
+        futimens(directory, times);
     }
     directories_.clear();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/descriptor.h"
 #include "lha/environment.h"
 #include "lha/member_header.h"
 #include "lha/random_access.h"
@@ -44,7 +45,7 @@ public:
     // DOS, whose names it matches) a name is that of an existing entry of the
     // same DOS name, whatever its case, and a name DOS could not create is
     // refused.
-    explicit MemberExtractor(int baseFd, const Environment* dos = nullptr) : baseFd_(baseFd), dos_(dos) {}
+    explicit MemberExtractor(int baseFd, const Environment* dos = nullptr);
     ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
                           const ExtractOptions& options);
     // Gives the directories of directory members their stored times, once
@@ -52,6 +53,9 @@ public:
     void FinishDirectories();
 
 private:
+    // The directory of parts[0, count) below the base, made where missing;
+    // -1 with `error` set where it cannot be. The descriptor stays the
+    // extractor's.
     int OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error);
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                               const std::string& name, const ExtractOptions& options);
@@ -61,6 +65,9 @@ private:
 
     int baseFd_;
     const Environment* dos_;
+    mode_t umask_;  // read once: reading it means setting it twice
+    Descriptor lastDirectory_;
+    std::vector<std::string> lastParts_;
     struct DirectoryTime {
         std::vector<std::string> parts;
         std::int64_t mtime;

@@ -51,7 +51,7 @@ OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(
     fstat(fd_, &info);
     device_ = info.st_dev;
     inode_ = info.st_ino;
-    buffer_.reserve(kBufferSize);
+    // The buffer grows with what is written: a small file needs no 256 KiB.
 }
 
 OutputFile::~OutputFile() {
