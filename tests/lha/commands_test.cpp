@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "lha_test_support.h"
 
 namespace lha::test {
@@ -156,6 +160,29 @@ TEST(HostCommands, NamesMatchWithTheirCase) {
     ASSERT_EQ(env.Run("l arc.lzh"), 0);
     EXPECT_NE(env.output.find("Mixed.TXT"), std::string::npos);
     EXPECT_EQ(env.output.find("other.txt"), std::string::npos);
+}
+
+// Extraction keeps the last member's directory open for the next one: members
+// that go back and forth between directories must each land in their own.
+TEST(HostCommands, MembersGoingBackAndForthBetweenDirectoriesLandInTheirOwn) {
+    ScratchDirectory dir;
+    const std::vector<std::string> names = {"a/1", "b/2", "a/3", "a/b/4", "a/b/c/5", "a/6", "b/a/7", "8", "a/b/9"};
+    for (const std::string& name : names) {
+        fs::create_directories((dir / name).parent_path());
+        WriteFile(dir / name, "contents of " + name);
+    }
+    TestEnvironment env(dir.path());
+    std::string line = "a -x1 arc.lzh";
+    for (const std::string& name : names) line += " " + name;
+    ASSERT_EQ(env.Run(line), 0) << env.errors;
+    ASSERT_EQ(env.Run("l arc.lzh"), 0);
+    EXPECT_LT(env.output.find("b/2"), env.output.find("a/3")) << "the members keep their order";
+    fs::create_directories(dir / "out");
+    ASSERT_EQ(env.Run("x -wout arc.lzh"), 0) << env.errors;
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const std::string& name : names) expected.emplace_back(name, "contents of " + name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TreeContents(dir / "out"), expected);
 }
 
 TEST(HostCommands, AnArchiveIsNeverAddedToItself) {
