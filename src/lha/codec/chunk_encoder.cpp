@@ -39,24 +39,22 @@ private:
     std::vector<std::uint8_t>& bytes_;
 };
 
-// Appends up to `size` bytes of the input to `data`, growing it step by
-// step so that a small file costs no more than its size; returns how many.
+// Appends up to `size` bytes of the input to `data`, through a buffer of
+// one step, so that a small file costs no more than its size and nothing is
+// zeroed only to be overwritten; returns how many.
 std::size_t ReadChunk(ByteSource& in, std::vector<std::uint8_t>& data, std::size_t size) {
     constexpr std::size_t kStep = 64 * 1024;
-    const std::size_t start = data.size();
+    const std::unique_ptr<std::uint8_t[]> step(new std::uint8_t[kStep]);
     std::size_t got = 0;
     while (got < size) {
-        const std::size_t step = std::min(kStep, size - got);
-        data.resize(start + got + step);
-        const std::size_t n = in.Read(data.data() + start + got, step);
-        got += n;
+        const std::size_t n = in.Read(step.get(), std::min(kStep, size - got));
         if (n == 0) break;
+        data.insert(data.end(), step.get(), step.get() + n);
+        got += n;
     }
-    data.resize(start + got);
     return got;
 }
 
-// One chunk with the window before it, shared with the thread coding it.
 struct Chunk {
     std::vector<std::uint8_t> data;
     std::size_t prefix = 0;
