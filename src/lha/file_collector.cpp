@@ -201,12 +201,13 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto [found, added] = byName_.emplace(key, files.size());
     if (!added) {
-        const struct stat& first = files[found->second].info;
-        if (first.st_dev != info.st_dev || first.st_ino != info.st_ino)
+        const SourceFile::Info& first = files[found->second].info;
+        if (first.device != info.st_dev || first.inode != info.st_ino)
             context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " + DisplayName(memberName) + "; skipped");
         return;
     }
-    files.push_back({hostPath, memberName, info});
+    files.push_back({hostPath, memberName,
+                     {info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode, info.st_uid, info.st_gid}});
 }
 
 }  // namespace lha

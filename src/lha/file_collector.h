@@ -17,8 +17,18 @@ namespace lha {
 struct SourceFile {
     std::filesystem::path hostPath;
     std::string memberName;  // "/" between directories
-    struct stat info {};     // of the file itself, a linked file followed
-    bool isDirectory() const { return S_ISDIR(info.st_mode); }
+    // Of the file itself, a linked file followed: what of its status is
+    // used, not all of it, as thousands of files may be added.
+    struct Info {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t mtime = 0;
+        mode_t mode = 0;
+        uid_t uid = 0;
+        gid_t gid = 0;
+    } info;
+    bool isDirectory() const { return S_ISDIR(info.mode); }
 };
 
 class FileCollector {

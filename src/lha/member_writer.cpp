@@ -54,13 +54,13 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
     header.path = file.memberName;
     header.level = level;
     header.osId = 'U';
-    header.mtime = file.info.st_mtime;
-    header.unixMode = static_cast<std::uint16_t>(file.info.st_mode & 0177777);
-    header.uid = static_cast<std::uint16_t>(file.info.st_uid);
-    header.gid = static_cast<std::uint16_t>(file.info.st_gid);
+    header.mtime = file.info.mtime;
+    header.unixMode = static_cast<std::uint16_t>(file.info.mode & 0177777);
+    header.uid = static_cast<std::uint16_t>(file.info.uid);
+    header.gid = static_cast<std::uint16_t>(file.info.gid);
     header.isDirectory = file.isDirectory();
     header.method = header.isDirectory ? "-lhd-" : "-lh0-";
-    header.originalSize = header.isDirectory ? 0 : static_cast<std::uint64_t>(file.info.st_size);
+    header.originalSize = header.isDirectory ? 0 : static_cast<std::uint64_t>(file.info.size);
     return header;
 }
 
@@ -110,7 +110,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     if (input.get() < 0 || fstat(input.get(), &before) != 0) return prepared.error = errno, prepared.ready = true, prepared;
     FileSource source(input.get());
     // Room for the size found and one byte more, to tell a file that grew.
-    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.st_size), kPreparedLimit) + 1);
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), kPreparedLimit) + 1);
     std::size_t got = 0;
     while (std::size_t n = source.Read(bytes.data() + got, bytes.size() - got)) {
         got += n;
@@ -124,7 +124,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     prepared.count = got;
     prepared.readSteadily = fstat(input.get(), &prepared.readState) == 0 && SameFileState(before, prepared.readState) &&
                             static_cast<std::uint64_t>(prepared.readState.st_size) == got;
-    const std::uint64_t expected = static_cast<std::uint64_t>(file.info.st_size);
+    const std::uint64_t expected = static_cast<std::uint64_t>(file.info.size);
     bool store = settings.store || expected == 0;
     if (!store) {
         EncodeOptions options = settings.encode;

@@ -25,7 +25,7 @@ public:
 
     // Whether a file is prepared rather than written as it is read.
     static bool Suits(const SourceFile& file) {
-        return S_ISREG(file.info.st_mode) && static_cast<std::uint64_t>(file.info.st_size) <= kPreparedLimit;
+        return S_ISREG(file.info.mode) && static_cast<std::uint64_t>(file.info.size) <= kPreparedLimit;
     }
 
 private:

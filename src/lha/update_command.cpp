@@ -111,8 +111,8 @@ private:
     bool Replaces(const SourceFile& file, const MemberHeader& old) {
         if (file.isDirectory() || old.isDirectory) return false;
         if (command_ == 'a' || context_.line.ignoreTime) return true;
-        if (file.info.st_mtime > old.mtime) return true;
-        if (command_ == 'm' && file.info.st_mtime == old.mtime) return true;
+        if (file.info.mtime > old.mtime) return true;
+        if (command_ == 'm' && file.info.mtime == old.mtime) return true;
         if (command_ == 'm')
             context_.Warn(DisplayName(file.memberName) + ": not moved, the archive holds a newer copy");
         else if (!context_.line.quiet)
