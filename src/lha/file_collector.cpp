@@ -206,7 +206,7 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
             context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " + DisplayName(memberName) + "; skipped");
         return;
     }
-    files.push_back({hostPath, memberName,
+    files.push_back({hostPath.string(), memberName,
                      {info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode, info.st_uid, info.st_gid}});
 }
 

@@ -15,7 +15,9 @@
 namespace lha {
 
 struct SourceFile {
-    std::filesystem::path hostPath;
+    // A string, not a std::filesystem::path: a path also holds a list of
+    // its components, several hundred bytes a file when thousands are added.
+    std::string hostPath;
     std::string memberName;  // "/" between directories
     // Of the file itself, a linked file followed: what of its status is
     // used, not all of it, as thousands of files may be added.
