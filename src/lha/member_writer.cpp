@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lha/codec/memory_streams.h"
 #include "lha/descriptor.h"
 #include "lha/header_writer.h"
 #include "lha/long_path.h"
@@ -76,30 +77,6 @@ bool FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, st
     out.Overwrite(start, final);
     return true;
 }
-
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
-    std::size_t Read(std::uint8_t* data, std::size_t size) override {
-        const std::size_t n = std::min(size, left_);
-        std::memcpy(data, data_, n);
-        data_ += n, left_ -= n;
-        return n;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t left_;
-};
-
-class VectorSink : public ByteSink {
-public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const std::uint8_t* data, std::size_t size) override { bytes_.insert(bytes_.end(), data, data + size); }
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
 
 }  // namespace
 

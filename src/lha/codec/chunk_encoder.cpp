@@ -10,34 +10,10 @@
 
 #include "lha/codec/bit_writer.h"
 #include "lha/codec/encoder_core.h"
+#include "lha/codec/memory_streams.h"
 
 namespace lha {
 namespace {
-
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
-    std::size_t Read(std::uint8_t* data, std::size_t size) override {
-        const std::size_t n = std::min(size, left_);
-        std::memcpy(data, data_, n);
-        data_ += n;
-        left_ -= n;
-        return n;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t left_;
-};
-
-class VectorSink : public ByteSink {
-public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const std::uint8_t* data, std::size_t size) override { bytes_.insert(bytes_.end(), data, data + size); }
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
 
 // Appends up to `size` bytes of the input to `data`, through a buffer of
 // one step, so that a small file costs no more than its size and nothing is
