@@ -1,5 +1,6 @@
 #pragma once
-// MS-DOS time stamps of level-0 and level-1 headers: local time, two-second steps.
+// MS-DOS time stamps of level-0 and level-1 headers, packed as the headers
+// store them; the stamps themselves follow common/dos_time.h.
 #include <cstdint>
 #include <ctime>
 

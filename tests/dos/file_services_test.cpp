@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,6 +57,30 @@ TEST_F(FileServices, CopiesAFileWithItsDateAndTime) {
     EXPECT_EQ(gotTime, time);
     dos.Close(in);
     EXPECT_EQ(ReadAll(dos, "SUB\\COPY.TXT"), "first line\r\nsecond line\r\n!");
+}
+
+// The same edges as the archiver's headers: a day or month 0 is the first,
+// a file changed after 2107 shows the last stamp DOS has.
+TEST_F(FileServices, StampsAtTheEdgesOfTheDosCalendar) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    Dos dos = MakeDos("c/work");
+    int handle = 0;
+    ASSERT_EQ(dos.Create("zero.txt", handle), 0);
+    ASSERT_EQ(dos.SetDateTime(handle, (1990 - 1980) << 9, 0), 0);  // 1990-00-00
+    ASSERT_EQ(dos.Close(handle), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat((root() / "c/work/zero.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtime, 631152000);  // 1990-01-01 00:00:00
+
+    const struct timespec late[2] = {{4354819200, 0}, {4354819200, 0}};  // 2108-01-01
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root() / "c/work/Source.Txt").c_str(), late, 0), 0);
+    ASSERT_EQ(dos.Open("source.txt", handle), 0);
+    std::uint16_t date = 0, time = 0;
+    ASSERT_EQ(dos.GetDateTime(handle, date, time), 0);
+    dos.Close(handle);
+    EXPECT_EQ(date, 127 << 9 | 12 << 5 | 31);
+    EXPECT_EQ(time, 23 << 11 | 59 << 5 | 29);
 }
 
 TEST_F(FileServices, CreateTruncatesAnExistingFileOfAnyCase) {

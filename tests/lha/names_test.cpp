@@ -6,6 +6,7 @@
 #include <string>
 
 
+#include "common/dos_time.h"
 #include "lha/display_name.h"
 #include "lha/dos_time.h"
 #include "lha/member_extractor.h"
@@ -96,21 +97,27 @@ TEST(DosTime, ReadsLocalTimeAsMktimeDoes) {
             }
         }
         EXPECT_GT(checked, 17000);
+        // Fields out of range (a day 0, month 13, minute 63) read by the one
+        // rule of DOS stamps, carried over as mktime carries them.
         for (const std::uint32_t damaged : {0x52002FFFu, 0x53A0FFFFu, 0x0000BF7Du, 0xFFFFFFFFu}) {
-            std::tm fields {};
-            fields.tm_year = static_cast<int>((damaged >> 25) & 0x7F) + 80;
-            fields.tm_mon = static_cast<int>((damaged >> 21) & 0x0F) - 1;
-            fields.tm_mday = static_cast<int>((damaged >> 16) & 0x1F);
-            fields.tm_hour = static_cast<int>((damaged >> 11) & 0x1F);
-            fields.tm_min = static_cast<int>((damaged >> 5) & 0x3F);
-            fields.tm_sec = static_cast<int>(damaged & 0x1F) * 2;
-            fields.tm_isdst = -1;
+            std::tm fields = kestrun::LocalFieldsOf({static_cast<std::uint16_t>(damaged >> 16),
+                                                     static_cast<std::uint16_t>(damaged & 0xFFFF)});
             EXPECT_EQ(FromDosTime(damaged), std::mktime(&fields)) << zone << " " << damaged;
         }
     }
     if (before) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
+}
+
+// The archiver's headers and the virtual DOS's files read and write stamps by
+// one rule: a day or month 0 is the first, after 2107 is the last stamp.
+TEST(DosTime, FollowsTheVirtualDosAtTheEdges) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(FromDosTime(0x14000000u), 631152000);  // 1990-00-00: 1990-01-01
+    EXPECT_EQ(FromDosTime(0x14600000u), 636249600);  // 1990-03-00: 1990-03-01
+    EXPECT_EQ(ToDosTime(4354819200), 0xFF9FBF7Du);   // 2108-01-01: 2107-12-31 23:59:58
 }
 
 }  // namespace

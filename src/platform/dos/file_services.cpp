@@ -9,7 +9,7 @@
 #include "common/dos_wildcard.h"
 #include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_time.h"
+#include "common/dos_time.h"
 #include "platform/dos/resolve.h"
 
 namespace kestrun {
