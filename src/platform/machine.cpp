@@ -71,7 +71,7 @@ auto Machine::Step(Operation operation) -> decltype(operation()) {
                 TakePendingAbort();
                 return result;
             }
-        } catch (const DosError& error) {
+        } catch (const TrapError& error) {
             HandFailureToTrap(error.number);  // returns only to run the step again
         }
     }

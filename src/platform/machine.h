@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/dos_error.h"
 #include "common/unwind.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"

@@ -35,7 +35,7 @@ TEST_F(Confinement, DotDotStopsAtTheRoot) {
     EXPECT_EQ(dos.Delete("..\\..\\outside\\secret.txt"), 3);
     EXPECT_EQ(dos.MakeDirectory("..\\..\\outside\\made"), 3);
     EXPECT_EQ(dos.Rename("kept.txt", "..\\..\\outside\\moved.txt"), 3);
-    EXPECT_EQ(RaisedNumber([&] { dos.ToHost("..\\..\\outside\\secret.txt"); }), 3);
+    EXPECT_EQ(RaisedCode([&] { dos.ToHost("..\\..\\outside\\secret.txt"); }), 3);
     EXPECT_TRUE(Exists("c/inner/kept.txt"));
     EXPECT_FALSE(Exists("outside/planted.txt"));
 }
@@ -71,9 +71,9 @@ TEST_F(Confinement, NothingIsWrittenThroughALinkThatLeadsOut) {
     EXPECT_EQ(Contents("outside/secret.txt"), "secret");
     EXPECT_FALSE(Exists("outside/new.txt"));
     // The archiver writes to what ToHost gives, so ToHost refuses too.
-    EXPECT_EQ(RaisedNumber([&] { dos.ToHost("secret.txt"); }), 5);
-    EXPECT_EQ(RaisedNumber([&] { dos.ToHost("dangling.txt"); }), 5);
-    EXPECT_EQ(RaisedNumber([&] { dos.ToHost("out\\x.txt"); }), 3);
+    EXPECT_EQ(RaisedCode([&] { dos.ToHost("secret.txt"); }), 5);
+    EXPECT_EQ(RaisedCode([&] { dos.ToHost("dangling.txt"); }), 5);
+    EXPECT_EQ(RaisedCode([&] { dos.ToHost("out\\x.txt"); }), 3);
     EXPECT_EQ(dos.ToDos(root() / "c/out/secret.txt"), std::nullopt);
 }
 

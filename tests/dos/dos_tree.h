@@ -11,7 +11,6 @@
 #include <iterator>
 #include <string>
 
-#include "common/dos_error.h"
 #include "platform/dos/dos.h"
 
 namespace kestrun::testing {
@@ -69,12 +68,22 @@ private:
     Dos::DriveTable table_{};
 };
 
-// The DosError number an operation raises, or 0 when it raises none.
+// The error number an operation raises for the traps, or 0 when it raises none.
 inline int RaisedNumber(const std::function<void()>& operation) {
     try {
         operation();
-    } catch (const DosError& error) {
+    } catch (const TrapError& error) {
         return error.number;
+    }
+    return 0;
+}
+
+// The DOS code a path resolution raises, or 0 when it raises none.
+inline int RaisedCode(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const DosError& error) {
+        return error.code;
     }
     return 0;
 }

@@ -39,6 +39,28 @@ TEST_F(LhaProgramTest, ExtractsIntoADirectoryNamedWithATrailingBackslash) {
     EXPECT_EQ(Read(root_ / "d" / "out" / "README.TXT"), "read me\r\n") << ScreenText();
 }
 
+// A current drive whose folder has gone is not ready for the archiver as it
+// is for DIR; once the folder is back, a retry runs the archiver again.
+TEST_F(LhaProgramTest, ACurrentDriveThatIsNotReadyAsksAsDirDoes) {
+    shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\README.TXT");
+    shell_.RunCommand("d:");
+    std::filesystem::remove_all(root_ / "d");
+    host_.AddKeys("f");
+    const std::string dir = Run("dir");
+    host_.AddKeys("f");
+    const std::string lha = Run("lha e c:\\arc\\WORK.LZH");
+    for (const char* asked : {"Not ready reading drive D", "Abort, Retry, Fail?f"}) {
+        EXPECT_NE(dir.find(asked), std::string::npos) << dir;
+        EXPECT_NE(lha.find(asked), std::string::npos) << lha;
+    }
+    EXPECT_EQ(lha.find("General failure"), std::string::npos) << lha;
+
+    host_.onWait = [this](int) { std::filesystem::create_directories(root_ / "d"); };
+    host_.AddKeys("r");
+    Run("lha e c:\\arc\\WORK.LZH");
+    EXPECT_EQ(Read(root_ / "d" / "README.TXT"), "read me\r\n") << ScreenText();
+}
+
 TEST_F(LhaProgramTest, ListingGoesToThePrinterWithDosLineEnds) {
     shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\*.TXT");
     const std::filesystem::path printer = root_ / "printer.txt";

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/dos_error.h"
 #include "shell_fixture.h"
 
 namespace kestrun::testing {
@@ -10,7 +9,7 @@ int RaisedBy(Shell& shell, const std::string& command) {
     try {
         shell.RunCommand(command);
         return 0;
-    } catch (const DosError& error) {
+    } catch (const TrapError& error) {
         return error.number;
     }
 }

@@ -152,7 +152,7 @@ RunResult Run(DriveTree& tree, const RunOptions& options, const std::function<in
     run.location = ProgramArchiverLocation();
     try {
         run.currentDirectory = machine.dos().CurrentDirectory();
-    } catch (const DosError&) {
+    } catch (const TrapError&) {
         // A current drive that went away: nothing to say.
     }
     run.ticks = host.Now();

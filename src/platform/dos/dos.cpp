@@ -1,5 +1,5 @@
 // Construction and the operations named after DOS services, which raise the
-// program's error numbers.
+// program's error numbers as TrapError.
 #include "platform/dos/dos.h"
 #include "platform/dos/host_names.h"
 
@@ -7,7 +7,6 @@
 
 #include <system_error>
 
-#include "common/dos_error.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/resolve.h"
 
@@ -17,9 +16,6 @@ namespace fs = std::filesystem;
 using namespace dos_detail;
 
 namespace {
-
-// The number of a disk the host cannot read, as a critical error gives it.
-constexpr int DiskIoError = 57;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -77,13 +73,13 @@ const Dos::DriveTable& Dos::drives() const { return state_->table; }
 
 void Dos::MakeDriveCurrent(std::string_view drive) {
     if (drive.empty()) return;
-    if (!IsLetter(drive.front())) throw DosError{5};
+    if (!IsLetter(drive.front())) throw TrapError{error_number::IllegalFunctionCall};
     const char letter = DriveOfText(*state_, drive);
     try {
         ReadyRoot(*state_, letter);
     } catch (const ResolveFailure& failure) {
-        if (failure.failure == Failure::DiskFault) throw DosError{DiskIoError};
-        throw DosError{failure.failure == Failure::NotReady ? 71 : 68};
+        if (failure.failure == Failure::DiskFault) throw TrapError{error_number::DeviceIoError};
+        throw TrapError{failure.failure == Failure::NotReady ? error_number::DiskNotReady : error_number::DeviceUnavailable};
     }
     state_->currentDrive = letter;
 }
@@ -104,16 +100,16 @@ void Dos::ChangeDirectory(std::string_view path) {
         if (::access(location.host.c_str(), X_OK) != 0) throw ResolveFailure{Failure::Denied};
         state_->current[DriveIndex(location.drive)] = location.names;
     } catch (const ResolveFailure& failure) {
-        if (failure.failure == Failure::NotReady) throw DosError{71};
-        if (failure.failure == Failure::DiskFault) throw DosError{DiskIoError};
-        throw DosError{failure.failure == Failure::Denied ? 75 : 76};
+        if (failure.failure == Failure::NotReady) throw TrapError{error_number::DiskNotReady};
+        if (failure.failure == Failure::DiskFault) throw TrapError{error_number::DeviceIoError};
+        throw TrapError{failure.failure == Failure::Denied ? error_number::PathFileAccessError : error_number::PathNotFound};
     }
 }
 
 std::string Dos::CurrentDirectory(std::string_view drive) {
-    if (!drive.empty() && !IsLetter(drive.front())) throw DosError{5};
+    if (!drive.empty() && !IsLetter(drive.front())) throw TrapError{error_number::IllegalFunctionCall};
     const char letter = DriveOfText(*state_, drive);
-    if (state_->table[DriveIndex(letter)].empty()) throw DosError{68};
+    if (state_->table[DriveIndex(letter)].empty()) throw TrapError{error_number::DeviceUnavailable};
     const auto& names = state_->current[DriveIndex(letter)];
     return Location{letter, {}, {}, names}.DosText();
 }
@@ -134,10 +130,10 @@ std::string Dos::FindFirst(std::string_view pattern) {
         return {};
     } catch (const ResolveFailure& failure) {
         switch (failure.failure) {
-            case Failure::Unholdable: throw DosError{64};
-            case Failure::NoDrive: throw DosError{68};
-            case Failure::NotReady: throw DosError{71};
-            case Failure::DiskFault: throw DosError{DiskIoError};
+            case Failure::Unholdable: throw TrapError{error_number::BadFileName};
+            case Failure::NoDrive: throw TrapError{error_number::DeviceUnavailable};
+            case Failure::NotReady: throw TrapError{error_number::DiskNotReady};
+            case Failure::DiskFault: throw TrapError{error_number::DeviceIoError};
             case Failure::NotFound:
             case Failure::Denied: break;
         }

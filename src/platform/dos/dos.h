@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dos_codes.h"
+#include "platform/dos/dos_errors.h"
 
 namespace kestrun {
 
@@ -36,9 +36,9 @@ struct DirectoryListing {
 
 // The virtual DOS: drive letters mapped to host directories, the current
 // drive, each drive's current directory, path resolution and the file
-// services. The operations named after DOS services raise DosError with
-// the numbers the program's traps know (5, 64, 68, 71, 75, 76, ...), and
-// 57 wherever the host's disk fails to read (an I/O error).
+// services. The operations named after DOS services raise TrapError with
+// the numbers the program's traps know (dos_errors.h), and DeviceIoError
+// wherever the host's disk fails to read.
 //
 // A DOS path: an optional drive letter and colon, then names separated by
 // "\" (or "/"); "\" first starts at the root, else at the drive's current
@@ -66,15 +66,16 @@ public:
     // start directory. Neither is ever the host's root directory.
     static DriveTable DefaultDrives(const std::filesystem::path& home, const std::filesystem::path& start);
 
-    // Raises 5 (first character not a letter), 68 (unmapped), 71 (not ready).
+    // Raises IllegalFunctionCall (first character not a letter),
+    // DeviceUnavailable (unmapped), DiskNotReady.
     void MakeDriveCurrent(std::string_view drive);
-    // Raises 75 (access denied, or the path names a file), 76 (any other
-    // failure, an unmapped drive too), 71 (not ready).
+    // Raises PathFileAccessError (access denied, or the path names a file),
+    // PathNotFound (any other failure, an unmapped drive too), DiskNotReady.
     void ChangeDirectory(std::string_view path);
-    // Raises 5 (first character not a letter), 68 (unmapped).
+    // Raises IllegalFunctionCall (first character not a letter), DeviceUnavailable.
     std::string CurrentDirectory(std::string_view drive = {});
     // Ordinary visible files only; empty when none matches or the directory
-    // is not there. Raises 64 (a name no host can hold), 68, 71.
+    // is not there. Raises BadFileName, DeviceUnavailable, DiskNotReady.
     std::string FindFirst(std::string_view pattern);
 
     char currentDrive() const;  // 'A'-'Z'
@@ -83,15 +84,15 @@ public:
     // Where a DOS path lies on the host: its directories resolved against the
     // host without regard to case; the last name, which need not exist and may
     // be a wildcard pattern, kept as given unless a host name matches it.
-    // Never leaves the drive's host directory. Raises DosError 3 (path not
-    // found, or a name no host can hold), 5 (the name is a link that leads out
-    // of the drive), 15 (no such drive) or 21 (drive not ready) where it cannot.
+    // Never leaves the drive's host directory. Raises DosError PathNotFound
+    // (or a name no host can hold), AccessDenied (the name is a link that
+    // leads out of the drive), InvalidDrive or DriveNotReady where it cannot.
     std::filesystem::path ToHost(std::string_view dosPath) const;
     // The DOS path of a host path inside a drive ("C:\work\a.txt"), if there is one.
     std::optional<std::string> ToDos(const std::filesystem::path& hostPath) const;
     // The full DOS path of a DOS path, in the host's spelling where it exists
     // ("a.txt" in C:\WORK gives "C:\WORK\A.TXT" for a host file A.TXT).
-    // Raises DosError 3, 15 or 21 as ToHost does.
+    // Raises DosError as ToHost does.
     std::string FullPath(std::string_view dosPath) const;
 
     // File services with DOS error codes (0 = success), as INT 21h gives them.

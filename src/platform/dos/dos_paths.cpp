@@ -3,7 +3,6 @@
 
 #include <system_error>
 
-#include "common/dos_error.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_names.h"
 #include "platform/dos/resolve.h"

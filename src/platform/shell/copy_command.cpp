@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "common/dos_error.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"

@@ -2,7 +2,6 @@
 // they outlast the command that made them.
 #include <optional>
 
-#include "common/dos_error.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell/dos_listing.h"
@@ -10,8 +9,6 @@
 
 namespace kestrun {
 namespace {
-
-bool IsMissingDrive(int number) { return number == 15 || number == 68; }
 
 // The one path a command takes; says what is wrong when there is none or more.
 std::optional<std::string> OnePath(CommandContext& context, bool required) {
@@ -34,8 +31,8 @@ void ChangeDriveCommand(CommandContext& context) {
     context.driveInUse = ToUpper(drive)[0];
     try {
         context.dos.MakeDriveCurrent(drive);
-    } catch (const DosError& error) {
-        if (IsNotReady(error.number)) throw;
+    } catch (const TrapError& error) {
+        if (error.number == error_number::DiskNotReady) throw;
         context.Say(MessageForDosError(dos_code::InvalidDrive));
     }
 }
@@ -50,11 +47,12 @@ void ChdirCommand(CommandContext& context) {
             return;
         }
         context.NoteDrive(*path);
-        if (path->size() >= 2 && (*path)[1] == ':') context.dos.CurrentDirectory(path->substr(0, 1));  // 68: no such drive
+        if (path->size() >= 2 && (*path)[1] == ':') context.dos.CurrentDirectory(path->substr(0, 1));  // no such drive
         context.dos.ChangeDirectory(*path);
-    } catch (const DosError& error) {
-        if (IsNotReady(error.number)) throw;
-        context.Say(IsMissingDrive(error.number) ? MessageForDosError(dos_code::InvalidDrive) : std::string("Invalid directory"));
+    } catch (const TrapError& error) {
+        if (error.number == error_number::DiskNotReady) throw;
+        const bool missingDrive = error.number == error_number::DeviceUnavailable;
+        context.Say(missingDrive ? MessageForDosError(dos_code::InvalidDrive) : std::string("Invalid directory"));
     }
 }
 

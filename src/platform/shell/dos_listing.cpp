@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/dos_error.h"
 #include "common/dos_wildcard.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell/internal_commands.h"
@@ -66,10 +65,8 @@ bool NamesDirectory(Dos& dos, std::string_view path) {
     return dos.GetEntry(path, entry) == 0 && entry.directory;
 }
 
-bool IsNotReady(int number) { return number == 21 || number == 71 || number == 72; }
-
 int RaiseIfNotReady(int code) {
-    if (IsNotReady(code)) throw DosError{code};
+    if (code == dos_code::DriveNotReady) throw DosError{code};
     return code;
 }
 

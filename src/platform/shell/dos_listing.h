@@ -30,10 +30,6 @@ bool NamesDirectory(Dos& dos, std::string_view path);
 // any other failure returns its DOS code.
 int ListFiles(CommandContext& context, std::string_view path, DirectoryListing& listing, bool withDirectories);
 
-// 21 and 71 (not ready) and 72 (a disk that cannot be read): the
-// numbers that ask "Abort, Retry, Fail?".
-bool IsNotReady(int number);
-
 // A DOS code of the file services that means a drive is not ready is raised
 // as DosError, for the "Abort, Retry, Fail?"; any other is returned.
 int RaiseIfNotReady(int code);

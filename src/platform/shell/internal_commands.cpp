@@ -3,7 +3,6 @@
 #include <cctype>
 #include <utility>
 
-#include "common/dos_error.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"
@@ -23,21 +22,15 @@ const std::pair<const char*, InternalCommand> kCommands[] = {
     {"PATH", PathCommand},  {"VER", VerCommand},     {"EXIT", ExitCommand},
 };
 
-// DOS's critical-error question; true when the user asks to retry.
-bool AbortRetryFail(CommandContext& context) {
-    const char drive = context.driveInUse ? context.driveInUse : context.dos.currentDrive();
-    ScreenOutput screen(context.console);
-    screen.Write(std::string("\r\nNot ready reading drive ") + drive + "\r\n");
-    for (;;) {
-        screen.Write("Abort, Retry, Fail?");
-        const std::string key = context.console.ReadKey();
-        const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
-        if (answer >= ' ') screen.Write(std::string(1, key[0]));
-        screen.Write("\r\n");
-        if (answer == 'R') return true;
-        if (answer == 'A' || answer == 'F') return false;
-    }
-}
+// What the services report, in the words of this DOS.
+constexpr std::pair<int, std::string_view> kDosErrorMessages[] = {
+    {dos_code::FileNotFound, "File not found"},
+    {dos_code::PathNotFound, "Path not found"},
+    {dos_code::TooManyOpenFiles, "Too many open files"},
+    {dos_code::AccessDenied, "Access denied"},
+    {dos_code::InvalidDrive, "Invalid drive specification"},
+    {dos_code::DriveNotReady, "Drive not ready"},
+};
 
 }  // namespace
 
@@ -71,34 +64,41 @@ bool IsDriveChange(std::string_view line) {
     return word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
 }
 
-std::string MessageForDosError(int number) {
-    switch (number) {
-        case 2: return "File not found";
-        case 3: return "Path not found";
-        case 4: return "Too many open files";
-        case 5: return "Access denied";
-        case 8: return "Insufficient memory";
-        case 15:
-        case 68: return "Invalid drive specification";
-        case 64:
-        case 123: return "Invalid filename";
-        case 70: return "Write protect error";
-        default: return "General failure";
+std::string MessageForDosError(int code) {
+    for (const auto& [known, message] : kDosErrorMessages) {
+        if (known == code) return std::string(message);
+    }
+    return "General failure";
+}
+
+bool AskAbortRetryFail(Console& console, char drive) {
+    ScreenOutput screen(console);
+    screen.Write(std::string("\r\nNot ready reading drive ") + drive + "\r\n");
+    for (;;) {
+        screen.Write("Abort, Retry, Fail?");
+        const std::string key = console.ReadKey();
+        const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+        if (answer >= ' ') screen.Write(std::string(1, key[0]));
+        screen.Write("\r\n");
+        if (answer == 'R') return true;
+        if (answer == 'A' || answer == 'F') return false;
     }
 }
 
+// A drive that is not ready asks the critical-error question, and a retry
+// runs the whole command again; any other failure is told in words.
 void RunInternal(InternalCommand command, CommandContext& context) {
     for (;;) {
         try {
             command(context);
             return;
         } catch (const DosError& error) {
-            if (!IsNotReady(error.number)) {
-                context.Say(MessageForDosError(error.number));
-                return;
-            }
-            if (!AbortRetryFail(context)) return;
+            if (error.code != dos_code::DriveNotReady) return context.Say(MessageForDosError(error.code));
+        } catch (const TrapError& error) {
+            if (error.number != error_number::DiskNotReady) return context.Say(MessageForDosError(dos_code::GeneralFailure));
         }
+        const char drive = context.driveInUse ? context.driveInUse : context.dos.currentDrive();
+        if (!AskAbortRetryFail(context.console, drive)) return;
     }
 }
 

@@ -57,7 +57,13 @@ void SetCommand(CommandContext& context);
 void PathCommand(CommandContext& context);
 void VerCommand(CommandContext& context);
 
-// The words of this DOS for what the DOS services report.
-std::string MessageForDosError(int number);
+// The words of this DOS for a DOS code of the file services; "General
+// failure" for a code it has no words for.
+std::string MessageForDosError(int code);
+
+// DOS's critical-error question for a drive that is not ready: "Not ready
+// reading drive D", then "Abort, Retry, Fail?" until one of the three is
+// pressed. True when the user asks to retry.
+bool AskAbortRetryFail(Console& console, char drive);
 
 }  // namespace kestrun

@@ -2,7 +2,6 @@
 // the drive map, its report written to the program's standard output. The
 // archiver itself works in host names: the command line is turned into them
 // and its report back into DOS characters, as the DOS turns names.
-#include "common/dos_error.h"
 #include "common/dos_wildcard.h"
 #include "lha/environment.h"
 #include "platform/dos/dos.h"
@@ -27,8 +26,7 @@ public:
         try {
             hostPath = context_.dos.ToHost(DosTextOf(argument));
         } catch (const DosError& failure) {
-            const bool notReady = failure.number == 21 || failure.number == 71;
-            error = notReady ? std::string("Drive not ready") : MessageForDosError(failure.number);
+            error = MessageForDosError(failure.code);
             return false;
         }
         const bool endsInSeparator = !argument.empty() && (argument.back() == '\\' || argument.back() == '/');
@@ -53,9 +51,9 @@ public:
         }
     }
 
-    std::filesystem::path currentDirectory() override {
-        return context_.dos.ToHost(context_.dos.CurrentDirectory());
-    }
+    // A current drive that is not ready raises DosError out of the archiver,
+    // for the interpreter's "Abort, Retry, Fail?".
+    std::filesystem::path currentDirectory() override { return context_.dos.ToHost(""); }
 
     void out(std::string_view text) override { Write(text); }
     void err(std::string_view text) override { Write(text); }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "common/dos_error.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/dos_error.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell/dos_listing.h"
@@ -51,7 +50,7 @@ std::string FullDirectory(Dos& dos, std::string_view directory) {
             const std::string current = dos.CurrentDirectory(drive);
             rest = current.substr(2) + (current.size() > 3 && !rest.empty() ? "\\" : "") + rest;
         }
-    } catch (const DosError&) {
+    } catch (const TrapError&) {
         return "";
     }
     for (char& c : rest) c = c == '/' ? '\\' : c;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/dos_error.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/builtin_programs.h"
@@ -54,7 +53,7 @@ void Shell::SetVariable(std::string_view name, std::string_view value) {
 }
 
 int Shell::RunCommand(std::string_view command) {
-    if (command.size() > kLongestCommand || !InterpreterCanStart()) throw DosError{5};
+    if (command.size() > kLongestCommand || !InterpreterCanStart()) throw TrapError{error_number::IllegalFunctionCall};
     LogCommand(command);
     exitCode_ = 0;
     if (command.empty()) {
@@ -93,7 +92,7 @@ void Shell::RunInteractive() {
             std::string prompt;
             try {
                 prompt = dos_.CurrentDirectory() + ">";
-            } catch (const DosError&) {
+            } catch (const TrapError&) {
                 prompt = "Current drive is no longer valid>";
             }
             screen.Write((blankLineFirst ? "\r\n" : "") + prompt);
@@ -166,13 +165,20 @@ bool Shell::RunProgram(const std::string& name, const std::string& tail, Output&
     }
     if (found.known.empty()) return false;
     ProgramContext context{console_, dos_, tail, SplitArguments(tail), [&out](std::string_view text) { out.Write(text); }};
-    try {
-        exitCode_ = programs_.at(found.known).run(context);
-    } catch (const DosError& error) {
-        Say(MessageForDosError(error.number));
-        exitCode_ = 1;
+    for (;;) {
+        try {
+            exitCode_ = programs_.at(found.known).run(context);
+            return true;
+        } catch (const DosError& error) {
+            // A drive that is not ready asks, as during an internal command;
+            // a retry runs the program again from its start.
+            const bool notReady = error.code == dos_code::DriveNotReady;
+            if (notReady && AskAbortRetryFail(console_, dos_.currentDrive())) continue;
+            if (!notReady) Say(MessageForDosError(error.code));
+            exitCode_ = 1;
+            return true;
+        }
     }
-    return true;
 }
 
 void Shell::Say(std::string_view message) {
