@@ -11,15 +11,13 @@ namespace {
 // The numbers ErrorTrap knows and shows a message for before the main menu.
 const std::map<int, std::string_view>& RestartMessages() {
     static const std::map<int, std::string_view> messages{
-        {57, "Disk I/O error: possibly bad disk media"},
-        {68, "Please use an existing drive."},
-        {75, "You probably specified a file instead of a directory"},
-        {76, "INVALID PATH"},
+        {error_number::DeviceIoError, "Disk I/O error: possibly bad disk media"},
+        {error_number::DeviceUnavailable, "Please use an existing drive."},
+        {error_number::PathFileAccessError, "You probably specified a file instead of a directory"},
+        {error_number::PathNotFound, "INVALID PATH"},
     };
     return messages;
 }
-
-constexpr int DiskNotReady = 71;
 
 // The error line as the screen shows it, without its trailing blank.
 std::string ErrorLine(int number) {
@@ -52,7 +50,7 @@ Machine::TrapOutcome ErrorTrap(Machine& machine, int number) {
         console.Pause(2);  // a key ends it and is the main menu's next key
         throw ResumeAtRestart{};
     }
-    if (number == DiskNotReady) {
+    if (number == error_number::DiskNotReady) {
         console.PlaceCursor(12, 25);
         console.Print("Please put a disk in the drive and press a key, or", true);
         console.Print("press Enter to abort:", true);
