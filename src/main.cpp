@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dos_error.h"
 #include "lha/unfinished_files.h"
 #include "menu/program.h"
 #include "platform/console/snapshots.h"
@@ -112,8 +111,8 @@ std::string StartDriveProblem(kestrun::Dos& dos) {
     try {
         dos.MakeDriveCurrent(name);
         return {};
-    } catch (const kestrun::DosError& error) {
-        if (error.number == 68) return "the start drive " + name + " is not in the drive map";
+    } catch (const kestrun::TrapError& error) {
+        if (error.number == kestrun::error_number::DeviceUnavailable) return "the start drive " + name + " is not in the drive map";
         return "the start drive " + name + " is not ready: " + folder + " is not a directory that can be read";
     }
 }

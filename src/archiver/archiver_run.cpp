@@ -1,4 +1,5 @@
 #include "archiver/archiver_run.h"
+#include "program/unwind.h"
 
 namespace kestrun {
 

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "archiver/archiver_run.h"
+#include "program/unwind.h"
 #include "archiver/command_lines.h"
 #include "common/dos_names.h"
 #include "forms/fields.h"

@@ -1,6 +1,7 @@
 #include "archiver/command_lines.h"
 #include "menu/letter_case.h"
 #include "menu/program.h"
+#include "program/unwind.h"
 
 namespace kestrun {
 

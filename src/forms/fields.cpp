@@ -1,6 +1,6 @@
 #include "forms/fields.h"
 
-#include "common/unwind.h"
+#include "program/unwind.h"
 #include "menu/letter_case.h"
 
 namespace kestrun {

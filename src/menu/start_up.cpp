@@ -1,4 +1,4 @@
-#include "common/unwind.h"
+#include "program/unwind.h"
 #include "menu/archiver_location.h"
 #include "menu/program.h"
 
@@ -24,7 +24,11 @@ void StartUp(Machine& machine, ArchiverLocation& location) {
             restart = false;
         } catch (const ShowMainMenu&) {
             restart = false;  // the abort key keeps the colours it found
+        } catch (const AbortTaken&) {
+            restart = false;
         } catch (const ResumeAtRestart&) {
+            restart = true;
+        } catch (const ActivityAbandoned&) {
             restart = true;
         }
     }

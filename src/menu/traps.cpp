@@ -1,7 +1,7 @@
 #include <map>
 #include <string>
 
-#include "common/unwind.h"
+#include "program/unwind.h"
 #include "menu/program.h"
 
 namespace kestrun {

@@ -19,7 +19,7 @@ void Machine::TakePendingAbort() {
     if (abortState_ != AbortState::Armed || !abortPending_) return;
     abortPending_ = false;
     abortState_ = AbortState::Suspended;
-    throw ShowMainMenu{};
+    throw AbortTaken{};
 }
 
 void Machine::ArmAbortKey() {
@@ -51,7 +51,7 @@ Machine::TrapOutcome Machine::HandFailureToTrap(int number) {
     }
     const TrapOutcome outcome = (*handler)(number);
     // A handler that neither retries nor throws still abandons the step.
-    if (outcome == TrapOutcome::Unwound) throw ResumeAtRestart{};
+    if (outcome == TrapOutcome::Unwound) throw ActivityAbandoned{};
     return outcome;
 }
 

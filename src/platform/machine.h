@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/unwind.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/shell.h"
 
 namespace kestrun {
+
+// What the machine raises past the program's steps, for the program's main
+// loop to act on.
+struct AbortTaken {};         // the abort key was taken between two steps
+struct ActivityAbandoned {};  // the trap in force gave up the failing step
 
 // The machine the program runs on. Every operation is one step: it first
 // takes a pending F10 abort, then runs, and hands a failure to the trap in

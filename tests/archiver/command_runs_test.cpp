@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/program.h"
+#include "program/unwind.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/unwind.h"
 #include "platform/console/console.h"
 #include "platform/host/scripted_host.h"
 

@@ -47,7 +47,7 @@ TEST_F(MachineTest, FTenIsIgnoredUntilTheAbortKeyIsArmed) {
 TEST_F(MachineTest, ArmedAbortIsTakenRightAfterTheInputUnderWay) {
     Machine& machine = Start({F10, Key::Char('a')});
     machine.ArmAbortKey();
-    EXPECT_THROW(machine.ReadKey(), ShowMainMenu);
+    EXPECT_THROW(machine.ReadKey(), AbortTaken);
     EXPECT_EQ(machine.abortState(), Machine::AbortState::Suspended);
     EXPECT_FALSE(machine.abortPending());
 }
@@ -55,11 +55,11 @@ TEST_F(MachineTest, ArmedAbortIsTakenRightAfterTheInputUnderWay) {
 TEST_F(MachineTest, SuspendedPressIsRememberedUntilTheNextArming) {
     Machine& machine = Start({F10, Key::Char('a'), F10, Key::Char('b'), Key::Char('c')});
     machine.ArmAbortKey();
-    EXPECT_THROW(machine.ReadKey(), ShowMainMenu);
+    EXPECT_THROW(machine.ReadKey(), AbortTaken);
     EXPECT_EQ(machine.ReadKey(), "b");  // suspended: steps run on
     EXPECT_TRUE(machine.abortPending());
     machine.ClearScreen();
-    EXPECT_THROW(machine.ArmAbortKey(), ShowMainMenu);
+    EXPECT_THROW(machine.ArmAbortKey(), AbortTaken);
     EXPECT_EQ(machine.abortState(), Machine::AbortState::Suspended);
     machine.ArmAbortKey();  // nothing remembered now
     EXPECT_EQ(machine.abortState(), Machine::AbortState::Armed);
@@ -88,7 +88,7 @@ TEST_F(MachineTest, TheTrapInForceGetsTheFailure) {
     machine.SetTrapHandlers(
         [&](int number) {
             calls.push_back("error " + std::to_string(number));
-            throw ResumeAtRestart{};
+            throw ActivityAbandoned{};
             return Machine::TrapOutcome::Unwound;
         },
         [&](int number) {
@@ -96,9 +96,9 @@ TEST_F(MachineTest, TheTrapInForceGetsTheFailure) {
             return Machine::TrapOutcome::Unwound;  // unwinds all the same
         });
     machine.ArmPrinterTrap();
-    EXPECT_THROW(machine.MakeDriveCurrent("Q"), ResumeAtRestart);
+    EXPECT_THROW(machine.MakeDriveCurrent("Q"), ActivityAbandoned);
     machine.ArmErrorTrap();
-    EXPECT_THROW(machine.MakeDriveCurrent("1"), ResumeAtRestart);
+    EXPECT_THROW(machine.MakeDriveCurrent("1"), ActivityAbandoned);
     EXPECT_EQ(calls, (std::vector<std::string>{"printer 68", "error 5"}));
 }
 

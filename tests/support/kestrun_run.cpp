@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "common/unwind.h"
+#include "program/unwind.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
 
@@ -175,7 +175,11 @@ RunResult RunRoutine(DriveTree& tree, const RunOptions& options, const std::func
             routine(machine);
         } catch (const ShowMainMenu&) {
             run.unwound = "ShowMainMenu";
+        } catch (const AbortTaken&) {
+            run.unwound = "ShowMainMenu";
         } catch (const ResumeAtRestart&) {
+            run.unwound = "ResumeAtRestart";
+        } catch (const ActivityAbandoned&) {
             run.unwound = "ResumeAtRestart";
         } catch (const EndTheProgram&) {
             run.unwound = "EndTheProgram";

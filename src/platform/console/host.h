@@ -8,6 +8,11 @@ namespace kestrun {
 
 class Screen;
 
+// The run is over: a host raises it when its user has gone (the script ran
+// out, the window was closed), the machine when the program ends. It unwinds
+// to the program's entry, which returns exit code 0.
+struct EndTheProgram {};
+
 // Where the machine meets the world: the user's terminal, or a test script.
 // The clock counts timer ticks of 1/18.2 s.
 class Host {

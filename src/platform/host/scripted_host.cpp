@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/unwind.h"
 
 namespace kestrun {
 

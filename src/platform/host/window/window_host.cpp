@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/unwind.h"
 #include "platform/console/screen.h"
 #include "platform/host/window/sdl_keys.h"
 #include "platform/host/window_picture.h"
