@@ -12,6 +12,7 @@
 #include <string>
 
 #include "menu/program.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -44,11 +45,12 @@ void CopyFileOfSize(benchmark::State& state) {
     kestrun::Dos::DriveTable drives{};
     drives['C' - 'A'] = root;
     kestrun::Dos dos(drives, root);
+    kestrun::MachineFiles files(dos);
 
     long before = allocations;
     for (auto _ : state) {
         short status = 1;
-        kestrun::CopyFile(dos, "C:\\SOURCE.BIN", "C:\\COPY.BIN", status);
+        kestrun::CopyFile(files, "C:\\SOURCE.BIN", "C:\\COPY.BIN", status);
         if (status != 0) state.SkipWithError("the copy failed");
     }
     state.counters["allocations_per_copy"] =

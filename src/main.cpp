@@ -12,7 +12,9 @@
 
 #include "lha/unfinished_files.h"
 #include "menu/program.h"
+#include "platform/console/console.h"
 #include "platform/console/snapshots.h"
+#include "platform/dos/dos.h"
 #include "platform/host/host_choice.h"
 #include "platform/host/terminal_host.h"
 #include "platform/machine.h"

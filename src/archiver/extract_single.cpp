@@ -1,6 +1,3 @@
-#include <filesystem>
-#include <system_error>
-
 #include "archiver/archiver_run.h"
 #include "program/unwind.h"
 #include "archiver/command_lines.h"
@@ -28,21 +25,11 @@ std::string ScratchPath(Machine& machine, const std::string& fileName) {
     return directory + fileName;
 }
 
-bool FileIsThere(Dos& dos, const std::string& path) {
+bool FileIsThere(MachineFiles& files, const std::string& path) {
     int handle = 0;
-    if (dos.Open(path, handle) != 0) return false;
-    dos.Close(handle);
+    if (files.Open(path, handle) != 0) return false;
+    files.Close(handle);
     return true;
-}
-
-// Copying a file onto itself would empty it before it is read.
-bool SameFile(Dos& dos, const std::string& first, const std::string& second) {
-    try {
-        std::error_code ignored;
-        return std::filesystem::equivalent(dos.ToHost(first), dos.ToHost(second), ignored);
-    } catch (const DosError&) {
-        return false;
-    }
 }
 
 [[noreturn]] void RefuseActivity(Machine& machine, const std::string& reason) {
@@ -68,7 +55,7 @@ void RefuseUnsafeExtraction(Machine& machine, const std::string& memberName, con
         RefuseActivity(machine, "Give the member's name without a blank, a drive or a leading \\.");
     if (!IsCreatableDosName(memberName))
         RefuseActivity(machine, "A file name cannot hold control characters or < > | ; [ ].");
-    if (FileIsThere(machine.dos(), scratch))
+    if (FileIsThere(machine.files(), scratch))
         RefuseActivity(machine, scratch + " is there already and would be overwritten.");
 }
 
@@ -86,13 +73,13 @@ void ReportFailedCopy(Machine& machine, short copyStatus, const std::string& fil
 // The copy first; the extracted file is deleted only once the copy is made.
 void MoveToStorage(Machine& machine, const std::string& fileName, const std::string& scratch,
                    const std::string& destination) {
-    Dos& dos = machine.dos();
-    if (SameFile(dos, scratch, destination)) return;
+    MachineFiles& files = machine.files();
+    if (files.SameFile(scratch, destination)) return;  // a copy onto itself would empty it
     short copyStatus = 0;
-    CopyFile(dos, scratch, destination, copyStatus);
+    CopyFile(files, scratch, destination, copyStatus);
     if (copyStatus != 0) {
         ReportFailedCopy(machine, copyStatus, fileName, scratch, destination);
-    } else if (DeleteFile(dos, scratch + '\0', copyStatus); copyStatus != 0) {
+    } else if (DeleteFile(files, scratch + '\0', copyStatus); copyStatus != 0) {
         machine.Print("The copy is made, but " + scratch + " could not be removed.");
         WaitForKey(machine, EnterPrompt);
     }
@@ -110,8 +97,7 @@ void ExtractSingle(Machine& machine, const std::string& localDrive, const std::s
     const std::string scratch = ScratchPath(machine, fileName);
     RefuseUnsafeExtraction(machine, memberName, fileName, scratch);
     const int exitCode = machine.RunCommand(ExtractionCommandLine(archiveDrive, archiveDir, archiveName, memberName));
-    Dos& dos = machine.dos();
-    if (!FileIsThere(dos, scratch)) {
+    if (!FileIsThere(machine.files(), scratch)) {
         machine.Print(fileName + " was not extracted, so nothing was copied.");
         WaitForKey(machine, exitCode != 0 ? ContinuePrompt : EnterPrompt);
     } else {

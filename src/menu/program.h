@@ -46,8 +46,8 @@ void ExtractSingle(Machine& machine, const std::string& localDrive, const std::s
                    const std::string& memberName, const std::string& archiveName, const std::string& activity,
                    const std::string& archiveDrive, const std::string& archiveDir,
                    const std::string& ArchiverDrive, const std::string& ArchiverDir);
-void CopyFile(Dos& dos, const std::string& source, const std::string& destination, short& copyStatus);
-void DeleteFile(Dos& dos, const std::string& path, short& copyStatus);
+void CopyFile(MachineFiles& files, const std::string& source, const std::string& destination, short& copyStatus);
+void DeleteFile(MachineFiles& files, const std::string& path, short& copyStatus);
 
 // The utilities.
 void ShowDirectory(Machine& machine, std::string& ArchiverDrive, std::string& ArchiverDir);

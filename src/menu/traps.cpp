@@ -34,7 +34,7 @@ std::string ErrorLine(int number) {
 // The traps run in place of the failing step, on the console itself: they
 // raise nothing, and a failure inside them could not be trapped again.
 Machine::TrapOutcome ErrorTrap(Machine& machine, int number) {
-    Console& console = machine.console();
+    TrapConsole& console = machine.trapConsole();
     console.ClearScreen();
     console.SetColours(14, 4);
     console.Print("\a", true);
@@ -61,7 +61,7 @@ Machine::TrapOutcome ErrorTrap(Machine& machine, int number) {
 }
 
 Machine::TrapOutcome PrinterTrap(Machine& machine, int number) {
-    Console& console = machine.console();
+    TrapConsole& console = machine.trapConsole();
     console.Print("*********", false);
     console.Print("\a", true);
     console.Print("Error number:", false);

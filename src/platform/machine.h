@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/console/console.h"
-#include "platform/dos/dos.h"
-#include "platform/shell/shell.h"
+#include "platform/console/host.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/machine_files.h"
+#include "platform/trap_console.h"
 
 namespace kestrun {
+
+class Console;
+class Dos;
+class Shell;
 
 // What the machine raises past the program's steps, for the program's main
 // loop to act on.
@@ -21,6 +27,7 @@ struct ActivityAbandoned {};  // the trap in force gave up the failing step
 class Machine {
 public:
     Machine(Host& host, Dos dos);
+    ~Machine();
     // The console, DOS and interpreter refer to each other inside.
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -77,9 +84,16 @@ public:
     // that is before it ever started: its caller then reports a failed start.
     bool failedToStart() const { return failedToStart_; }
 
-    Console& console() { return console_; }
-    Dos& dos() { return dos_; }
-    Shell& shell() { return shell_; }
+    // What the program may use besides the steps: the file steps of a copy,
+    // and the console for the traps.
+    MachineFiles& files() { return files_; }
+    TrapConsole& trapConsole() { return trapConsole_; }
+
+    // The parts themselves, for the host's entry and for tests; the program
+    // cannot use them, as it includes no header of theirs.
+    Console& console() { return *console_; }
+    Dos& dos() { return *dos_; }
+    Shell& shell() { return *shell_; }
 
 private:
     template <class Operation>
@@ -88,9 +102,11 @@ private:
     void PressF10();
     TrapOutcome HandFailureToTrap(int number);
 
-    Console console_;
-    Dos dos_;
-    Shell shell_;
+    std::unique_ptr<Console> console_;
+    std::unique_ptr<Dos> dos_;
+    std::unique_ptr<Shell> shell_;
+    MachineFiles files_;
+    TrapConsole trapConsole_;
     Trap trap_ = Trap::None;
     TrapHandler errorTrap_;
     TrapHandler printerTrap_;

@@ -17,7 +17,7 @@ using testing::DriveTree;
 
 class CopyFileTest : public ::testing::Test {
 protected:
-    CopyFileTest() : cDrive_(tree_.Map('C', "c")), dos_(tree_.table(), cDrive_) {
+    CopyFileTest() : cDrive_(tree_.Map('C', "c")), dos_(tree_.table(), cDrive_), files_(dos_) {
         std::filesystem::create_directories(cDrive_ / "out");
     }
 
@@ -45,6 +45,7 @@ protected:
     DriveTree tree_;
     std::filesystem::path cDrive_;
     Dos dos_;
+    MachineFiles files_;
 };
 
 TEST_F(CopyFileTest, CopiesEveryByteAndKeepsTheStampAcrossBlockBoundaries) {
@@ -54,7 +55,7 @@ TEST_F(CopyFileTest, CopiesEveryByteAndKeepsTheStampAcrossBlockBoundaries) {
         tree_.WriteFile("c/" + name, Contents(size));
         StampOld("c/" + name);
         short status = 99;
-        CopyFile(dos_, "C:\\" + name, "C:\\out\\" + name, status);
+        CopyFile(files_, "C:\\" + name, "C:\\out\\" + name, status);
         ASSERT_EQ(status, 0);
         EXPECT_EQ(tree_.ReadFile("c/out/" + name), Contents(size));
         EXPECT_EQ(Stamp("C:\\out\\" + name), Stamp("C:\\" + name));
@@ -65,7 +66,7 @@ TEST_F(CopyFileTest, OverwritesAnExistingDestination) {
     tree_.WriteFile("c/NEW.TXT", "short");
     tree_.WriteFile("c/out/OLD.TXT", std::string(10000, 'x'));
     short status = 99;
-    CopyFile(dos_, "C:\\NEW.TXT", "C:\\out\\OLD.TXT", status);
+    CopyFile(files_, "C:\\NEW.TXT", "C:\\out\\OLD.TXT", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(tree_.ReadFile("c/out/OLD.TXT"), "short");
 }
@@ -78,7 +79,7 @@ TEST_F(CopyFileTest, AMissingSourceGivesItsDosCodeAndCreatesNothing) {
     for (const Case c : {Case{"C:\\NONE.TXT", 2}, Case{"C:\\nodir\\NONE.TXT", 3}}) {
         SCOPED_TRACE(c.source);
         short status = 99;
-        CopyFile(dos_, c.source, "C:\\out\\COPY.TXT", status);
+        CopyFile(files_, c.source, "C:\\out\\COPY.TXT", status);
         EXPECT_EQ(status, c.status);
         EXPECT_FALSE(tree_.Exists("c/out/COPY.TXT"));
     }
@@ -87,7 +88,7 @@ TEST_F(CopyFileTest, AMissingSourceGivesItsDosCodeAndCreatesNothing) {
 TEST_F(CopyFileTest, ADestinationThatCannotBeCreatedGivesMinusOneAndLeavesTheSource) {
     tree_.WriteFile("c/KEEP.TXT", "keep me");
     short status = 99;
-    CopyFile(dos_, "C:\\KEEP.TXT", "C:\\nodir\\KEEP.TXT", status);
+    CopyFile(files_, "C:\\KEEP.TXT", "C:\\nodir\\KEEP.TXT", status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(tree_.ReadFile("c/KEEP.TXT"), "keep me");
 }
@@ -97,9 +98,9 @@ TEST_F(CopyFileTest, ClosesItsFilesOnEveryWayOut) {
     tree_.WriteFile("c/A.TXT", "a");
     for (int i = 0; i < 64; ++i) {
         short status = 99;
-        CopyFile(dos_, "C:\\A.TXT", "C:\\out\\A.TXT", status);
+        CopyFile(files_, "C:\\A.TXT", "C:\\out\\A.TXT", status);
         ASSERT_EQ(status, 0) << i;
-        CopyFile(dos_, "C:\\A.TXT", "C:\\nodir\\A.TXT", status);
+        CopyFile(files_, "C:\\A.TXT", "C:\\nodir\\A.TXT", status);
         ASSERT_EQ(status, -1) << i;
     }
     int handle = 0;
@@ -117,7 +118,7 @@ TEST_F(CopyFileTest, AShortWriteGivesMinusOneAndRemovesThePartialCopy) {
     small.rlim_cur = 5000;
     ::setrlimit(RLIMIT_FSIZE, &small);
     short status = 99;
-    CopyFile(dos_, "C:\\BIG.BIN", "C:\\out\\BIG.BIN", status);
+    CopyFile(files_, "C:\\BIG.BIN", "C:\\out\\BIG.BIN", status);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(status, -1);
@@ -135,7 +136,8 @@ TEST_F(CopyFileTest, AFailedReadGivesMinusOneAndLeavesNoCopy) {
     if (dos.Open("P:\\MEM", handle) != 0) GTEST_SKIP() << "no readable /proc/self/mem";
     dos.Close(handle);
     short status = 99;
-    CopyFile(dos, "P:\\MEM", "C:\\out\\MEM.BIN", status);
+    MachineFiles files(dos);
+    CopyFile(files, "P:\\MEM", "C:\\out\\MEM.BIN", status);
     EXPECT_EQ(status, -1);
     EXPECT_FALSE(tree_.Exists("c/out/MEM.BIN"));
 }
@@ -151,7 +153,7 @@ TEST_F(CopyFileTest, DeleteFileReportsItsDosCodes) {
                           Case{std::string("C:\\nodir\\X.TXT") + '\0', 3}}) {
         SCOPED_TRACE(c.path);
         short status = 99;
-        DeleteFile(dos_, c.path, status);
+        DeleteFile(files_, c.path, status);
         EXPECT_EQ(status, c.status);
     }
     EXPECT_FALSE(tree_.Exists("c/GONE.TXT"));

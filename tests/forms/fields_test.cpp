@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console/console.h"
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun::testing {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/host/scripted_host.h"
 
 namespace kestrun {

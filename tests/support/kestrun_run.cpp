@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "program/unwind.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/console/console.h"
 #include "platform/console/snapshots.h"
 #include "tests/support/kestrun_run.h"
 
