@@ -1,5 +1,5 @@
 #include "archiver/command_lines.h"
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "menu/program.h"
 #include "program/unwind.h"
 

@@ -1,10 +1,12 @@
 #include "common/dos_wildcard.h"
 
+#include "common/ascii_case.h"
+
 namespace kestrun {
 namespace {
 
 char Fold(char c, bool ignoreCase) {
-    return (ignoreCase && c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return ignoreCase ? AsciiUpper(c) : c;
 }
 
 bool Match(std::string_view pattern, std::string_view name, bool ignoreCase) {

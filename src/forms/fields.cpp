@@ -1,7 +1,7 @@
 #include "forms/fields.h"
 
 #include "program/unwind.h"
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 
 namespace kestrun {
 

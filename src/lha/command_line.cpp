@@ -2,12 +2,14 @@
 
 #include <cctype>
 
+#include "common/ascii_case.h"
+
 namespace lha {
 namespace {
 
 const std::string kCommands = "aumfdexlvptsa";
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) { return kestrun::AsciiLower(c); }
 
 bool IsSwitch(const std::string& argument, bool dosSyntax) {
     return argument.size() > 1 && (argument[0] == '-' || (dosSyntax && argument[0] == '/'));

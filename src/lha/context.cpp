@@ -58,14 +58,6 @@ bool Context::NameMatches(const std::string& pattern, const std::string& name) c
     return env.nameMatches(pattern, name);
 }
 
-bool Context::SameName(const std::string& a, const std::string& b) const {
-    if (a.size() != b.size()) return false;
-    if (!env.caseInsensitiveNames()) return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 bool Context::ResolveDirectory(const std::string& base, bool create, std::filesystem::path& directory) {
     if (base.empty()) {
         directory = env.currentDirectory();

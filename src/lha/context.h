@@ -30,7 +30,6 @@ struct Context {
     bool ArchiveExists() const;
 
     bool NameMatches(const std::string& pattern, const std::string& name) const;
-    bool SameName(const std::string& a, const std::string& b) const;
     // The host directory a base argument names, or the current directory
     // for an empty one; it is created when `create` and missing.
     bool ResolveDirectory(const std::string& base, bool create, std::filesystem::path& directory);

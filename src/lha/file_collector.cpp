@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "common/dos_wildcard.h"
 #include "lha/descriptor.h"
 #include "lha/display_name.h"
@@ -196,9 +197,7 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
         context_.Say(" " + DisplayName(memberName) + "  skipped, left over by an interrupted run");
         return;
     }
-    std::string key = memberName;
-    if (context_.env.caseInsensitiveNames())
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = context_.env.caseInsensitiveNames() ? kestrun::LowerCased(memberName) : memberName;
     auto [found, added] = byName_.emplace(key, files.size());
     if (!added) {
         const SourceFile::Info& first = files[found->second].info;

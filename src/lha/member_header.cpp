@@ -1,5 +1,7 @@
 #include "lha/member_header.h"
 
+#include "common/ascii_case.h"
+
 namespace lha {
 
 namespace {
@@ -12,10 +14,7 @@ std::string LocalName(const MemberHeader& header) {
     if (!FromCaseBlindSystem(header.osId)) return header.path;
     for (char c : header.path)
         if (c >= 'a' && c <= 'z') return header.path;
-    std::string lowered = header.path;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
+    return kestrun::LowerCased(header.path);
 }
 
 std::string BaseName(const std::string& path) {

@@ -31,7 +31,6 @@ struct MemberHeader {
     bool isDirectory = false;
     bool isSymlink = false;
 
-    std::uint64_t headerSize() const { return dataOffset - headerOffset; }
     std::uint64_t endOffset() const { return dataOffset + packedSize; }
 };
 

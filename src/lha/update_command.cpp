@@ -9,7 +9,9 @@
 #include <map>
 #include <optional>
 
+#include "common/ascii_case.h"
 #include "common/dos_names.h"
+#include "common/dos_wildcard.h"
 #include "lha/commands.h"
 #include "lha/display_name.h"
 #include "lha/file_collector.h"
@@ -17,7 +19,6 @@
 #include "lha/member_data.h"
 #include "lha/member_writer.h"
 #include "lha/prepared_queue.h"
-#include "common/dos_wildcard.h"
 
 namespace lha {
 namespace {
@@ -103,9 +104,7 @@ private:
     }
 
     std::string Key(std::string name) const {
-        if (context_.env.caseInsensitiveNames())
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return name;
+        return context_.env.caseInsensitiveNames() ? kestrun::LowerCased(name) : name;
     }
 
     bool Replaces(const SourceFile& file, const MemberHeader& old) {

@@ -1,6 +1,6 @@
 #include "menu/archiver_location.h"
 
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 
 namespace kestrun {
 

@@ -1,6 +1,6 @@
 #include "forms/form_labels.h"
 #include "menu/fitted_text.h"
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "menu/program.h"
 
 namespace kestrun {

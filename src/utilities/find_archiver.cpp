@@ -1,5 +1,5 @@
 #include "menu/archiver_location.h"
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "menu/print_at.h"
 #include "menu/program.h"
 

@@ -1,4 +1,4 @@
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "menu/print_at.h"
 #include "menu/program.h"
 

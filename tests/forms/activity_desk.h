@@ -12,7 +12,7 @@
 #include <string>
 
 #include "forms/fields.h"
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "menu/letter_case.h"
+#include "common/ascii_case.h"
 #include "tests/forms/activity_desk.h"
 
 namespace kestrun::testing {

@@ -1,12 +1,13 @@
 #include "platform/dos/dos_path.h"
 
+#include "common/ascii_case.h"
+
 namespace kestrun::dos_detail {
 
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsUnholdable(char c) {
     const auto code = static_cast<unsigned char>(c);
@@ -18,7 +19,7 @@ bool IsUnholdable(char c) {
 DosPath ParseDosPath(std::string_view text) {
     DosPath path;
     if (text.size() >= 2 && text[1] == ':') {
-        if (IsLetter(text[0])) path.drive = Upper(text[0]);
+        if (IsLetter(text[0])) path.drive = AsciiUpper(text[0]);
         else path.holdable = false;
         text.remove_prefix(2);
     }
@@ -56,13 +57,13 @@ bool IsHiddenName(std::string_view hostName) { return !hostName.empty() && hostN
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     return true;
 }
 
 std::string FoldedName(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) c = Upper(c);
+    for (char& c : folded) c = AsciiUpper(c);
     return folded;
 }
 

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/host_names.h"
 
@@ -67,8 +68,7 @@ int DriveIndex(char drive) { return drive - 'A'; }
 
 char DriveOfText(const DosState& state, std::string_view driveText) {
     if (driveText.empty()) return state.currentDrive;
-    const char c = driveText.front();
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiUpper(driveText.front());
 }
 
 fs::path ReadyRoot(DosState& state, char drive) {

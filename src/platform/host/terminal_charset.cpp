@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "common/ascii_case.h"
+
 namespace kestrun {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr std::string_view LeaveLineDrawing = "\x1b(B";
 std::string Folded(std::string_view text) {
     std::string folded;
     for (const char c : text)
-        if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (c != '-' && c != '_') folded += AsciiLower(c);
     return folded;
 }
 

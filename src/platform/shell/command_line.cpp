@@ -72,7 +72,7 @@ CommandWord SplitCommandWord(std::string_view line, bool (*isInternal)(std::stri
     std::size_t letters = start;
     while (letters < line.size() && std::isalpha(static_cast<unsigned char>(line[letters]))) ++letters;
     if (letters > start && (letters == line.size() || EndsInternalName(line[letters])) &&
-        isInternal(ToUpper(line.substr(start, letters - start)))) {
+        isInternal(UpperCased(line.substr(start, letters - start)))) {
         return {std::string(line.substr(start, letters - start)), std::string(line.substr(letters))};
     }
     std::size_t end = start;
@@ -131,12 +131,6 @@ std::vector<std::string> SplitWordsAndSwitches(std::string_view tail) {
     return words;
 }
 
-std::string ToUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 std::string Trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -144,7 +138,5 @@ std::string Trim(std::string_view text) {
     while (end > begin && IsBlank(text[end - 1])) --end;
     return std::string(text.substr(begin, end - begin));
 }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return ToUpper(a) == ToUpper(b); }
 
 }  // namespace kestrun

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii_case.h"
+
 namespace kestrun {
 
 // Where a command's standard output goes when the line redirects it.
@@ -46,8 +48,6 @@ std::vector<std::string> SplitQuotedArguments(std::string_view tail);
 // ("/w/p/oe" gives "/w", "/p", "/oe"; "*.txt/w" gives "*.txt", "/w").
 std::vector<std::string> SplitWordsAndSwitches(std::string_view tail);
 
-std::string ToUpper(std::string_view text);
 std::string Trim(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }  // namespace kestrun

@@ -23,7 +23,7 @@ struct CopyRequest {
 std::optional<CopyRequest> ReadRequest(CommandContext& context) {
     std::vector<std::string> words;
     for (std::string& word : SplitWordsAndSwitches(context.tail)) {
-        const std::string upper = ToUpper(word);
+        const std::string upper = UpperCased(word);
         if (upper == "/V" || upper == "/Y" || upper == "/-Y" || upper == "/A" || upper == "/B") continue;
         if (word.front() == '/') {
             context.Say("Invalid switch - " + word);
@@ -74,7 +74,7 @@ std::string WriteFailure(int code, const std::string& target) {
 
 bool SamePath(Dos& dos, const std::string& a, const std::string& b) {
     try {
-        return ToUpper(dos.FullPath(a)) == ToUpper(dos.FullPath(b));
+        return UpperCased(dos.FullPath(a)) == UpperCased(dos.FullPath(b));
     } catch (const DosError&) {
         return false;
     }

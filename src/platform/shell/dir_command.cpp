@@ -35,7 +35,7 @@ bool ReadOptions(CommandContext& context, DirOptions& options) {
             options.path = word;
             continue;
         }
-        const std::string upper = ToUpper(word);
+        const std::string upper = UpperCased(word);
         if (upper == "/W") {
             options.wide = true;
         } else if (upper == "/B") {
@@ -55,13 +55,13 @@ bool ReadOptions(CommandContext& context, DirOptions& options) {
 
 std::string Extension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? std::string() : ToUpper(name.substr(dot + 1));
+    return dot == std::string::npos || dot == 0 ? std::string() : UpperCased(name.substr(dot + 1));
 }
 
 // Compares two entries by one sort letter: negative, zero or positive.
 int CompareBy(char letter, const DirectoryEntry& a, const DirectoryEntry& b) {
     switch (letter) {
-        case 'N': return ToUpper(a.name).compare(ToUpper(b.name));
+        case 'N': return UpperCased(a.name).compare(UpperCased(b.name));
         case 'E': return Extension(a.name).compare(Extension(b.name));
         case 'S': return a.size < b.size ? -1 : a.size > b.size;
         case 'D': {

@@ -28,7 +28,7 @@ std::optional<std::string> OnePath(CommandContext& context, bool required) {
 
 void ChangeDriveCommand(CommandContext& context) {
     const std::string drive = Trim(context.tail).substr(0, 1);
-    context.driveInUse = ToUpper(drive)[0];
+    context.driveInUse = UpperCased(drive)[0];
     try {
         context.dos.MakeDriveCurrent(drive);
     } catch (const TrapError& error) {
@@ -42,7 +42,7 @@ void ChdirCommand(CommandContext& context) {
     if (!path) return;
     try {
         if (path->empty() || IsDriveChange(*path)) {
-            context.driveInUse = path->empty() ? context.dos.currentDrive() : ToUpper(*path)[0];
+            context.driveInUse = path->empty() ? context.dos.currentDrive() : UpperCased(*path)[0];
             context.Line(context.dos.CurrentDirectory(path->substr(0, 1)));
             return;
         }

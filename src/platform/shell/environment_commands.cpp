@@ -8,7 +8,7 @@
 namespace kestrun {
 
 void EchoCommand(CommandContext& context) {
-    const std::string word = ToUpper(Trim(context.tail));
+    const std::string word = UpperCased(Trim(context.tail));
     if (word.empty()) {
         context.Line(context.shell.echo() ? "ECHO is on" : "ECHO is off");
     } else if (word == "ON" || word == "OFF") {
@@ -42,7 +42,7 @@ void PathCommand(CommandContext& context) {
         const std::string path = context.shell.Variable("PATH");
         context.Line(path.empty() ? "No Path" : "PATH=" + path);
     } else {
-        context.shell.SetVariable("PATH", text == ";" ? std::string() : ToUpper(text));
+        context.shell.SetVariable("PATH", text == ";" ? std::string() : UpperCased(text));
     }
 }
 

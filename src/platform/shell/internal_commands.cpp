@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/command_line.h"
@@ -47,7 +48,7 @@ void CommandContext::Say(std::string_view message) const {
 
 void CommandContext::NoteDrive(std::string_view dosPath) {
     const bool namesDrive = dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
-    driveInUse = namesDrive ? static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0]))) : dos.currentDrive();
+    driveInUse = namesDrive ? AsciiUpper(dosPath[0]) : dos.currentDrive();
 }
 
 InternalCommand FindInternalCommand(std::string_view upperName) {
@@ -77,7 +78,7 @@ bool AskAbortRetryFail(Console& console, char drive) {
     for (;;) {
         screen.Write("Abort, Retry, Fail?");
         const std::string key = console.ReadKey();
-        const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+        const char answer = key.size() == 1 ? AsciiUpper(key[0]) : 0;
         if (answer >= ' ') screen.Write(std::string(1, key[0]));
         screen.Write("\r\n");
         if (answer == 'R') return true;

@@ -49,7 +49,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 void ScreenOutput::Write(std::string_view bytes) { console_.Teletype(bytes); }
 
 Device DeviceNamed(std::string_view name) {
-    std::string upper = ToUpper(Trim(name));
+    std::string upper = UpperCased(Trim(name));
     if (!upper.empty() && upper.back() == ':') upper.pop_back();
     if (upper == "NUL") return Device::Nul;
     if (upper == "CON") return Device::Con;

@@ -55,14 +55,14 @@ std::string FullDirectory(Dos& dos, std::string_view directory) {
     }
     for (char& c : rest) c = c == '/' ? '\\' : c;
     while (rest.size() > 1 && rest.back() == '\\') rest.pop_back();
-    return ToUpper(drive + ":" + rest);
+    return UpperCased(drive + ":" + rest);
 }
 
 FoundProgram SearchProgram(Dos& dos, std::string_view word, std::string_view path, const KnownPrograms& known) {
     const auto [directory, name] = SplitLastName(word);
     const std::size_t dot = name.rfind('.');
-    const std::string base = ToUpper(dot == std::string::npos ? name : name.substr(0, dot));
-    const std::string extension = dot == std::string::npos ? "" : ToUpper(name.substr(dot + 1));
+    const std::string base = UpperCased(dot == std::string::npos ? name : name.substr(0, dot));
+    const std::string extension = dot == std::string::npos ? "" : UpperCased(name.substr(dot + 1));
     std::vector<std::string> extensions;
     for (const char* candidate : kProgramExtensions) {
         if (extension.empty() || extension == candidate) extensions.push_back(candidate);
@@ -72,7 +72,7 @@ FoundProgram SearchProgram(Dos& dos, std::string_view word, std::string_view pat
         for (const std::string& candidate : extensions) {
             if (!IsProgramFile(dos, place, base + "." + candidate)) continue;
             if (known.isKnown(base)) return {base, ""};
-            return {"", ToUpper(std::string(word))};
+            return {"", UpperCased(std::string(word))};
         }
     }
     if (known.isKnown(base) && (directory.empty() || known.isHome(base, FullDirectory(dos, directory)))) {

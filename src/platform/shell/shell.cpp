@@ -21,7 +21,7 @@ constexpr const char* kBuiltInInterpreter = "C:\\COMMAND.COM";
 
 std::string FileName(std::string_view dosPath) {
     const std::size_t slash = dosPath.find_last_of("\\/:");
-    return ToUpper(slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1));
+    return UpperCased(slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1));
 }
 
 }  // namespace
@@ -35,11 +35,11 @@ Shell::Shell(Console& console, Dos& dos) : console_(console), dos_(dos) {
 void Shell::AddProgram(const std::string& name, Program program) { AddProgram(name, std::move(program), ""); }
 
 void Shell::AddProgram(const std::string& name, Program program, const std::string& home) {
-    programs_[ToUpper(name)] = KnownProgram{std::move(program), ToUpper(home)};
+    programs_[UpperCased(name)] = KnownProgram{std::move(program), UpperCased(home)};
 }
 
 std::string Shell::Variable(std::string_view name) const {
-    const std::string upper = ToUpper(name);
+    const std::string upper = UpperCased(name);
     for (const auto& [key, value] : variables_) {
         if (key == upper) return value;
     }
@@ -47,7 +47,7 @@ std::string Shell::Variable(std::string_view name) const {
 }
 
 void Shell::SetVariable(std::string_view name, std::string_view value) {
-    const std::string upper = ToUpper(name);
+    const std::string upper = UpperCased(name);
     std::erase_if(variables_, [&upper](const auto& variable) { return variable.first == upper; });
     if (!value.empty()) variables_.emplace_back(upper, std::string(value));
 }
@@ -116,7 +116,7 @@ bool Shell::Execute(std::string_view line) {
     }
     const CommandWord word = SplitCommandWord(parts.command, IsInternalCommand);
     if (word.name.empty()) return false;
-    if (ToUpper(word.name) == "EXIT") return true;
+    if (UpperCased(word.name) == "EXIT") return true;
     if (parts.input && !parts.input->empty()) {
         Say("Input redirection is not available on this machine");
         return false;
@@ -143,7 +143,7 @@ void Shell::RunWord(std::string_view line, Output& out) {
         return;
     }
     const CommandWord word = SplitCommandWord(line, IsInternalCommand);
-    if (const InternalCommand command = FindInternalCommand(ToUpper(word.name))) {
+    if (const InternalCommand command = FindInternalCommand(UpperCased(word.name))) {
         CommandContext context{*this, console_, dos_, word.tail, out};
         RunInternal(command, context);
         return;
