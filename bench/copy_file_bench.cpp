@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "menu/program.h"
 #include "platform/dos/dos.h"
+#include "program/program.h"
 
 namespace {
 

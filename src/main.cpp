@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "lha/unfinished_files.h"
-#include "menu/program.h"
 #include "platform/console/console.h"
 #include "platform/console/snapshots.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host_choice.h"
 #include "platform/host/terminal_host.h"
 #include "platform/machine.h"
+#include "program/program.h"
 #ifdef KESTRUN_WINDOW_HOST
 #include "platform/host/window/window_host.h"
 #endif

@@ -1,6 +1,6 @@
 #include "archiver/command_lines.h"
 
-#include "forms/fields.h"
+#include "program/built_path.h"
 
 namespace kestrun {
 

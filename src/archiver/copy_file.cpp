@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "menu/program.h"
+#include "program/program.h"
 
 namespace kestrun {
 

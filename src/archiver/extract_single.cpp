@@ -1,9 +1,9 @@
 #include "archiver/archiver_run.h"
-#include "program/unwind.h"
 #include "archiver/command_lines.h"
 #include "common/dos_names.h"
-#include "forms/fields.h"
-#include "menu/program.h"
+#include "program/built_path.h"
+#include "program/program.h"
+#include "program/unwind.h"
 
 namespace kestrun {
 

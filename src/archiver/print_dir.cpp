@@ -1,6 +1,6 @@
 #include "archiver/command_lines.h"
 #include "common/ascii_case.h"
-#include "menu/program.h"
+#include "program/program.h"
 #include "program/unwind.h"
 
 namespace kestrun {

@@ -1,6 +1,6 @@
 #include "archiver/archiver_run.h"
 #include "archiver/command_lines.h"
-#include "menu/program.h"
+#include "program/program.h"
 
 namespace kestrun {
 

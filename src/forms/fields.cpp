@@ -1,7 +1,8 @@
 #include "forms/fields.h"
 
-#include "program/unwind.h"
 #include "common/ascii_case.h"
+#include "program/built_path.h"
+#include "program/unwind.h"
 
 namespace kestrun {
 
@@ -80,10 +81,6 @@ std::string FlashHintAndAskAgain(Machine& machine, const Hint& hint, Cell hintCe
     machine.PlaceCursor(hintCell.row, hintCell.column);
     machine.Print(std::string(hint.eraseWidth, ' '));
     return ReadLineAt(machine, hintCell);
-}
-
-std::string BuiltPath(const std::string& drive, const std::string& dir, const std::string& name) {
-    return dir.empty() ? drive + ":\\" + name : drive + ":\\" + dir + "\\" + name;
 }
 
 // A blank would split the name in two on the archiver's command line.

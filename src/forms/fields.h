@@ -51,8 +51,6 @@ std::string ReadNonEmptyField(Machine& machine, Cell cell);
 // Flashes the hint for a second, wipes it and asks the field again there.
 std::string FlashHintAndAskAgain(Machine& machine, const Hint& hint, Cell hintCell);
 
-// Drive, ":\", the directory and "\" when it is not empty, then the name.
-std::string BuiltPath(const std::string& drive, const std::string& dir, const std::string& name);
 bool PassesShapeTest(const std::string& name);
 // Find-first on the built path found an ordinary file.
 bool PassesExistenceTest(Machine& machine, const std::string& drive, const std::string& dir, const std::string& name);

@@ -1,6 +1,6 @@
 #include "forms/fields.h"
-#include "forms/form_labels.h"
-#include "menu/program.h"
+#include "program/labels.h"
+#include "program/program.h"
 
 namespace kestrun {
 

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "forms/fields.h"
-#include "forms/form_labels.h"
-#include "menu/program.h"
+#include "program/labels.h"
+#include "program/program.h"
 
 namespace kestrun {
 

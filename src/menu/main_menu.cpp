@@ -1,7 +1,7 @@
-#include "forms/form_labels.h"
-#include "menu/fitted_text.h"
+#include "program/labels.h"
 #include "common/ascii_case.h"
-#include "menu/program.h"
+#include "menu/fitted_text.h"
+#include "program/program.h"
 
 namespace kestrun {
 

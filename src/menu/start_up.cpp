@@ -1,6 +1,6 @@
 #include "program/unwind.h"
-#include "menu/archiver_location.h"
-#include "menu/program.h"
+#include "program/archiver_location.h"
+#include "program/program.h"
 
 namespace kestrun {
 

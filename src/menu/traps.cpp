@@ -1,8 +1,8 @@
 #include <map>
 #include <string>
 
+#include "program/program.h"
 #include "program/unwind.h"
-#include "menu/program.h"
 
 namespace kestrun {
 

@@ -1,4 +1,4 @@
-#include "menu/program.h"
+#include "program/program.h"
 
 namespace kestrun {
 

@@ -1,7 +1,7 @@
-#include "menu/archiver_location.h"
+#include "program/archiver_location.h"
 #include "common/ascii_case.h"
-#include "menu/print_at.h"
-#include "menu/program.h"
+#include "program/print_at.h"
+#include "program/program.h"
 
 namespace kestrun {
 

@@ -1,6 +1,6 @@
 #include "common/ascii_case.h"
-#include "menu/print_at.h"
-#include "menu/program.h"
+#include "program/print_at.h"
+#include "program/program.h"
 
 namespace kestrun {
 

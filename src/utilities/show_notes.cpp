@@ -1,5 +1,5 @@
-#include "forms/form_labels.h"
-#include "menu/program.h"
+#include "program/labels.h"
+#include "program/program.h"
 
 namespace kestrun {
 

@@ -2,7 +2,7 @@
 // pause only where it belongs, the archiver's drive made current again.
 #include <gtest/gtest.h>
 
-#include "menu/program.h"
+#include "program/program.h"
 #include "program/unwind.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/program.h"
+#include "program/program.h"
 #include "tests/support/kestrun_run.h"
 
 namespace kestrun {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "forms/fields.h"
 #include "common/ascii_case.h"
+#include "forms/fields.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/kestrun_run.h"
 

@@ -1,4 +1,5 @@
 #include "forms/fields.h"
+#include "program/built_path.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "tests/support/host_tools.h"
 #include "shell_fixture.h"
+#include "tests/support/host_tools.h"
 
 namespace kestrun::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include <random>
 #include <sstream>
 
-#include "program/unwind.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
+#include "program/unwind.h"
 
 namespace kestrun::testing {
 

@@ -48,10 +48,10 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/program.h"
 #include "platform/console/keys.h"
 #include "platform/console/screen.h"
 #include "platform/dos/dos.h"
+#include "program/program.h"
 
 namespace kestrun::testing {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "common/dos_names.h"
+#include "common/dos_time.h"
 #include "common/dos_wildcard.h"
 #include "platform/dos/beneath.h"
 #include "platform/dos/dos.h"
-#include "common/dos_time.h"
 #include "platform/dos/resolve.h"
 
 namespace kestrun {

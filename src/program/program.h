@@ -3,14 +3,9 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "program/archiver_location.h"
 
 namespace kestrun {
-
-// The one item of state that lives for the whole run: where LHA.EXE is.
-struct ArchiverLocation {
-    std::string ArchiverDrive;  // empty or one drive letter
-    std::string ArchiverDir;    // below the root, no drive, no leading backslash
-};
 
 // Start-up, the main loop and its menu. Returns the exit code.
 int RunKestrun(Machine& machine);
@@ -56,8 +51,5 @@ void BannerText(Machine& machine, const std::string& text, int row, int column, 
 void DosShell(Machine& machine);
 void ShowMemory(Machine& machine);
 void ShowNotes(Machine& machine);
-
-// The program-wide archiver location, for the routines that receive no reference.
-ArchiverLocation& ProgramArchiverLocation();
 
 }  // namespace kestrun

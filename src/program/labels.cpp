@@ -1,4 +1,4 @@
-#include "forms/form_labels.h"
+#include "program/labels.h"
 
 namespace kestrun {
 

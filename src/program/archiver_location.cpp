@@ -1,4 +1,4 @@
-#include "menu/archiver_location.h"
+#include "program/archiver_location.h"
 
 #include "common/ascii_case.h"
 
