@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun {
 namespace {

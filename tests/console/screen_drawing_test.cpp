@@ -6,7 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/font.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun {
 namespace {

@@ -8,7 +8,8 @@
 
 #include "platform/console/console.h"
 #include "platform/console/snapshots.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/png_reader.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/console/host.h"
 #include "platform/console/screen.h"
 #include "platform/dos/dos.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 #include "platform/shell/shell.h"
 
 namespace kestrun::testing {

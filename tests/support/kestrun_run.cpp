@@ -9,7 +9,7 @@
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 #include "platform/machine.h"
 #include "program/unwind.h"
 

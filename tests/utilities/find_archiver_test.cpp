@@ -3,6 +3,7 @@
 #include "platform/console/console.h"
 #include "platform/console/snapshots.h"
 #include "tests/support/kestrun_run.h"
+#include "tests/support/platform/png_reader.h"
 
 namespace kestrun::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/console/screen.h"
 #include "platform/console/snapshots.h"
 #include "tests/support/kestrun_run.h"
+#include "tests/support/platform/png_reader.h"
 #include "tests/window/x_display.h"
 
 namespace kestrun::testing {

@@ -15,16 +15,6 @@ class Console;
 // Returns an empty text, or what went wrong.
 std::string WriteScreenPng(const Screen& screen, const std::filesystem::path& file);
 
-// A PNG read back as 0xRRGGBB pixels, row by row (for tests and tools).
-struct PngImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-// Returns an empty text, or what went wrong.
-std::string ReadPng(const std::filesystem::path& file, PngImage& image);
-
 // With KESTRUN_SNAPSHOTS=DIR set, writes DIR/screen-000001.png,
 // screen-000002.png, ... each time the program waits for a key, making DIR
 // when it is missing; the numbers go on after those of snapshots already there. Returns an empty text, or why no snapshots will be

@@ -1,4 +1,4 @@
-#include "platform/host/scripted_host.h"
+#include "tests/support/platform/scripted_host.h"
 
 #include <algorithm>
 
