@@ -24,7 +24,7 @@
 
 namespace {
 
-const char kHelp[] =
+const char HelpText[] =
     "Usage: kestrun [--window | --help | --version]\n"
     "A full-screen, menu-driven front end for LZH archives, run in this terminal\n"
     "(80x25 cells at least). One key on the main menu picks an activity; q quits.\n"
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (invocation.action == Invocation::Action::Help) {
-        std::cout << kHelp;
+        std::cout << HelpText;
         return 0;
     }
     if (invocation.action == Invocation::Action::Version) {

@@ -145,7 +145,7 @@ public:
 
     void Line(const std::string& text) {
         const int rows = text.empty() ? 1 : static_cast<int>((text.size() + Screen::Columns - 1) / Screen::Columns);
-        if (pause_ && rowsOnPage_ + rows > kRowsPerPage) {
+        if (pause_ && rowsOnPage_ + rows > RowsPerPage) {
             context_.out.Write("Press any key to continue . . .");
             context_.console.ReadKey();
             context_.out.Write("\r\n");
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    static constexpr int kRowsPerPage = Screen::Rows - 2;  // room for the prompt and the line typed
+    static constexpr int RowsPerPage = Screen::Rows - 2;  // room for the prompt and the line typed
     CommandContext& context_;
     bool pause_;
     std::string directory_;

@@ -15,7 +15,7 @@ namespace {
 
 void ExitCommand(CommandContext&) {}
 
-const std::pair<const char*, InternalCommand> kCommands[] = {
+const std::pair<const char*, InternalCommand> Commands[] = {
     {"CD", ChdirCommand},   {"CHDIR", ChdirCommand}, {"MD", MkdirCommand},    {"MKDIR", MkdirCommand},
     {"RD", RmdirCommand},   {"RMDIR", RmdirCommand}, {"DIR", DirCommand},     {"TYPE", TypeCommand},
     {"COPY", CopyCommand},  {"DEL", DelCommand},     {"ERASE", DelCommand},   {"REN", RenCommand},
@@ -24,7 +24,7 @@ const std::pair<const char*, InternalCommand> kCommands[] = {
 };
 
 // What the services report, in the words of this DOS.
-constexpr std::pair<int, std::string_view> kDosErrorMessages[] = {
+constexpr std::pair<int, std::string_view> DosErrorMessages[] = {
     {dos_code::FileNotFound, "File not found"},
     {dos_code::PathNotFound, "Path not found"},
     {dos_code::TooManyOpenFiles, "Too many open files"},
@@ -52,7 +52,7 @@ void CommandContext::NoteDrive(std::string_view dosPath) {
 }
 
 InternalCommand FindInternalCommand(std::string_view upperName) {
-    for (const auto& [name, command] : kCommands) {
+    for (const auto& [name, command] : Commands) {
         if (upperName == name) return command;
     }
     return nullptr;
@@ -66,7 +66,7 @@ bool IsDriveChange(std::string_view line) {
 }
 
 std::string MessageForDosError(int code) {
-    for (const auto& [known, message] : kDosErrorMessages) {
+    for (const auto& [known, message] : DosErrorMessages) {
         if (known == code) return std::string(message);
     }
     return "General failure";

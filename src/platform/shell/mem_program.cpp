@@ -12,18 +12,18 @@
 namespace kestrun {
 namespace {
 
-constexpr std::uint64_t kConventional = 640;
-constexpr std::uint64_t kReserved = 384;
-constexpr std::size_t kColumn = 11;
+constexpr std::uint64_t ConventionalKilobytes = 640;
+constexpr std::uint64_t ReservedKilobytes = 384;
+constexpr std::size_t Column = 11;
 
-std::string Kilobytes(std::uint64_t value) { return Pad(WithCommas(value) + "K", kColumn, true); }
+std::string Kilobytes(std::uint64_t value) { return Pad(WithCommas(value) + "K", Column, true); }
 
 std::string Row(const std::string& label, std::uint64_t total, std::uint64_t used, std::uint64_t free) {
     return Pad(label, 16) + "  " + Kilobytes(total) + "   " + Kilobytes(used) + "   " + Kilobytes(free) + "\r\n";
 }
 
 std::string Rule() {
-    const std::string column(kColumn, '-');
+    const std::string column(Column, '-');
     return std::string(16, '-') + "  " + column + "   " + column + "   " + column + "\r\n";
 }
 
@@ -48,23 +48,23 @@ HostMemory ParseMeminfo(std::string_view meminfo) {
 
 std::string MemoryReport(const HostMemory& memory) {
     // The first megabyte always stands as a DOS machine's; a tiny host cannot shrink it.
-    const std::uint64_t total = std::max(memory.totalKilobytes, kConventional + kReserved);
-    const std::uint64_t free = std::clamp(memory.freeKilobytes, kConventional, total - kReserved);
+    const std::uint64_t total = std::max(memory.totalKilobytes, ConventionalKilobytes + ReservedKilobytes);
+    const std::uint64_t free = std::clamp(memory.freeKilobytes, ConventionalKilobytes, total - ReservedKilobytes);
     const std::uint64_t used = total - free;
     std::string report = "\r\n";
-    report += Pad("Memory Type", 16) + "  " + Pad("Total", kColumn, true) + "  =" + Pad("Used", kColumn, true) +
-              "  +" + Pad("Free", kColumn, true) + "\r\n";
+    report += Pad("Memory Type", 16) + "  " + Pad("Total", Column, true) + "  =" + Pad("Used", Column, true) +
+              "  +" + Pad("Free", Column, true) + "\r\n";
     report += Rule();
-    report += Row("Conventional", kConventional, 0, kConventional);
+    report += Row("Conventional", ConventionalKilobytes, 0, ConventionalKilobytes);
     report += Row("Upper", 0, 0, 0);
-    report += Row("Reserved", kReserved, kReserved, 0);
-    report += Row("Extended (XMS)", total - kConventional - kReserved, used - kReserved, free - kConventional);
+    report += Row("Reserved", ReservedKilobytes, ReservedKilobytes, 0);
+    report += Row("Extended (XMS)", total - ConventionalKilobytes - ReservedKilobytes, used - ReservedKilobytes, free - ConventionalKilobytes);
     report += Rule();
     report += Row("Total memory", total, used, free);
     report += "\r\n";
-    report += Row("Total under 1 MB", kConventional, 0, kConventional);
+    report += Row("Total under 1 MB", ConventionalKilobytes, 0, ConventionalKilobytes);
     report += "\r\n";
-    report += "Largest executable program size   " + Kilobytes(kConventional) + " (" + WithCommas(kConventional * 1024) +
+    report += "Largest executable program size   " + Kilobytes(ConventionalKilobytes) + " (" + WithCommas(ConventionalKilobytes * 1024) +
               " bytes)\r\n";
     report += "Largest free upper memory block   " + Kilobytes(0) + " (0 bytes)\r\n";
     return report;

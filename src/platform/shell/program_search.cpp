@@ -10,7 +10,7 @@
 namespace kestrun {
 namespace {
 
-const char* const kProgramExtensions[] = {"COM", "EXE", "BAT"};
+const char* const ProgramExtensions[] = {"COM", "EXE", "BAT"};
 
 std::vector<std::string> SearchDirectories(std::string_view directory, std::string_view path) {
     if (!directory.empty()) return {std::string(directory)};
@@ -64,7 +64,7 @@ FoundProgram SearchProgram(Dos& dos, std::string_view word, std::string_view pat
     const std::string base = UpperCased(dot == std::string::npos ? name : name.substr(0, dot));
     const std::string extension = dot == std::string::npos ? "" : UpperCased(name.substr(dot + 1));
     std::vector<std::string> extensions;
-    for (const char* candidate : kProgramExtensions) {
+    for (const char* candidate : ProgramExtensions) {
         if (extension.empty() || extension == candidate) extensions.push_back(candidate);
     }
     if (base.empty() || extensions.empty()) return {};

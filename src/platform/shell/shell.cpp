@@ -16,8 +16,8 @@ namespace kestrun {
 namespace {
 
 // COMMAND.COM keeps the command tail "/C line" in 127 bytes.
-constexpr std::size_t kLongestCommand = 124;
-constexpr const char* kBuiltInInterpreter = "C:\\COMMAND.COM";
+constexpr std::size_t LongestCommand = 124;
+constexpr const char* BuiltInInterpreter = "C:\\COMMAND.COM";
 
 std::string FileName(std::string_view dosPath) {
     const std::size_t slash = dosPath.find_last_of("\\/:");
@@ -27,7 +27,7 @@ std::string FileName(std::string_view dosPath) {
 }  // namespace
 
 Shell::Shell(Console& console, Dos& dos) : console_(console), dos_(dos) {
-    SetVariable("COMSPEC", kBuiltInInterpreter);
+    SetVariable("COMSPEC", BuiltInInterpreter);
     AddProgram("lha", RunLhaProgram);
     AddProgram("mem", RunMemProgram, "C:\\DOS");
 }
@@ -53,7 +53,7 @@ void Shell::SetVariable(std::string_view name, std::string_view value) {
 }
 
 int Shell::RunCommand(std::string_view command) {
-    if (command.size() > kLongestCommand || !InterpreterCanStart()) throw TrapError{error_number::IllegalFunctionCall};
+    if (command.size() > LongestCommand || !InterpreterCanStart()) throw TrapError{error_number::IllegalFunctionCall};
     LogCommand(command);
     exitCode_ = 0;
     if (command.empty()) {
@@ -73,7 +73,7 @@ bool Shell::InterpreterCanStart() {
     if (FileName(comspec) != "COMMAND.COM") return false;
     const std::string directory = comspec.substr(0, comspec.size() - 11);
     const std::string full = FullDirectory(dos_, directory);
-    if (full + (full.size() > 3 ? "\\" : "") + "COMMAND.COM" == kBuiltInInterpreter) return true;
+    if (full + (full.size() > 3 ? "\\" : "") + "COMMAND.COM" == BuiltInInterpreter) return true;
     try {
         std::error_code ignored;
         return std::filesystem::is_regular_file(dos_.ToHost(comspec), ignored);
