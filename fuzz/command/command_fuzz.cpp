@@ -22,8 +22,8 @@
 #include "lha/member_data.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/host/scripted_host.h"
 #include "platform/shell/builtin_programs.h"
+#include "tests/support/platform/scripted_host.h"
 #include "tree_state.h"
 
 namespace command_fuzz {
