@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lha/codec/static_huffman_format.h"
+
 namespace lha {
 namespace {
 // Once a match is this long, a longer one is seldom worth a long search.
@@ -57,7 +59,7 @@ int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, st
     const std::int64_t oldest = static_cast<std::int64_t>(pos) - std::min<std::uint32_t>(window_, kMaxDistance);
     for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
         const std::uint32_t distance = pos - static_cast<std::uint32_t>(cand);
-        Match& kept = best[DistanceClass(distance)];
+        Match& kept = best[static_huffman::PositionCode(distance)];
         const std::uint32_t floor = kept.length < 2 ? 2 : kept.length;
         const std::uint8_t* there = data + cand;
         if (floor >= limit || there[floor] != here[floor] || there[0] != here[0] || there[1] != here[1]) continue;

@@ -51,10 +51,9 @@ public:
     Match Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                   std::uint32_t enough) const;
 
-    // Distance classes: the bit length of distance - 1, as the position
-    // codes group them; the distances of one class cost the same to send.
+    // Distance classes are the position codes: the distances of one class
+    // cost the same to send.
     static constexpr int kMaxClasses = 18;
-    static int DistanceClass(std::uint32_t distance) { return distance == 1 ? 0 : 32 - __builtin_clz(distance - 1); }
 
     // The longest match of each class (the nearest among equals), distance
     // up to the whole window but within 16 bits, nearest class first;
