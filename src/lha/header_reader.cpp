@@ -8,6 +8,7 @@
 
 #include "lha/byte_order.h"
 #include "lha/dos_time.h"
+#include "lha/header_format.h"
 
 namespace lha {
 namespace {
@@ -31,34 +32,34 @@ void ApplyExtension(std::uint8_t type, const std::uint8_t* p, std::size_t size, 
                     MemberHeader& header, Extensions& ext) {
     auto text = [&] { return std::string(reinterpret_cast<const char*>(p), size); };
     switch (type) {
-    case 0x00:
+    case extension_type::HeaderCrc:
         if (size >= 2) ext.headerCrc = Get16(p), ext.headerCrcAt = at;
         break;
-    case 0x01: ext.name = text(), ext.hasName = true; break;
-    case 0x02: ext.directory = text(), ext.hasDirectory = true; break;
-    case 0x3F:
-    case 0x71: header.comment = text(); break;
-    case 0x40:
+    case extension_type::FileName: ext.name = text(), ext.hasName = true; break;
+    case extension_type::DirectoryName: ext.directory = text(), ext.hasDirectory = true; break;
+    case extension_type::Comment:
+    case extension_type::OtherComment: header.comment = text(); break;
+    case extension_type::DosAttribute:
         if (size >= 1) header.dosAttribute = p[0];
         break;
-    case 0x41:
+    case extension_type::WindowsTimes:
         if (size >= 16) {
             std::uint64_t ticks = Get64(p + 8);  // last write, 100 ns since 1601
             if (ticks) ext.unixTime = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
         }
         break;
-    case 0x42:
+    case extension_type::WideSizes:
         if (size >= 16) ext.packed64 = Get64(p), ext.original64 = Get64(p + 8);
         break;
-    case 0x50:
+    case extension_type::UnixMode:
         if (size >= 2) header.unixMode = Get16(p);
         break;
-    case 0x51:
+    case extension_type::UnixIds:
         if (size >= 4) header.gid = Get16(p), header.uid = Get16(p + 2);
         break;
-    case 0x52: header.groupName = text(); break;
-    case 0x53: header.userName = text(); break;
-    case 0x54:
+    case extension_type::UnixGroupName: header.groupName = text(); break;
+    case extension_type::UnixUserName: header.userName = text(); break;
+    case extension_type::UnixTime:
         if (size >= 4) ext.unixTime = Get32(p);
         break;
     default: break;  // skipped by size
@@ -206,7 +207,7 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     }
     header.dataOffset = offset + length;
     std::string name = WithSlashes(NameField(b.data() + 22, n, header));
-    if ((header.dosAttribute & 0x10) && header.method == "-lhd-" && !name.empty() && name.back() != '/') name += '/';
+    if ((header.dosAttribute & dos_attribute::Directory) && header.method == "-lhd-" && !name.empty() && name.back() != '/') name += '/';
     FinishMember(header, std::move(name));
     return {HeaderStatus::Member, {}};
 }

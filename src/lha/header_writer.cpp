@@ -3,6 +3,7 @@
 #include "lha/byte_order.h"
 #include "lha/codec/codec.h"
 #include "lha/dos_time.h"
+#include "lha/header_format.h"
 
 namespace lha {
 namespace {
@@ -30,8 +31,8 @@ std::uint16_t ModeOf(const MemberHeader& header) {
 }
 
 std::uint8_t AttributeOf(const MemberHeader& header) {
-    std::uint8_t attribute = header.isDirectory ? 0x10 : 0x20;
-    if (header.unixMode && !(*header.unixMode & 0200)) attribute |= 0x01;
+    std::uint8_t attribute = header.isDirectory ? dos_attribute::Directory : dos_attribute::Archive;
+    if (header.unixMode && !(*header.unixMode & 0200)) attribute |= dos_attribute::ReadOnly;
     return attribute;
 }
 
@@ -95,12 +96,12 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     SplitName split = Split(header);
     bool longName = split.name.size() > 230;
     std::vector<std::uint8_t> extensions;
-    if (!split.directory.empty()) PutExtension(extensions, 0x02, WithSeparator(split.directory, '\xFF') + '\xFF');
-    if (longName) PutExtension(extensions, 0x01, split.name);
-    PutExtension(extensions, 0x50, Bytes16(ModeOf(header)));
-    PutExtension(extensions, 0x54, Bytes32(static_cast<std::uint32_t>(header.mtime)));
+    if (!split.directory.empty()) PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
+    if (longName) PutExtension(extensions, extension_type::FileName, split.name);
+    PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
+    PutExtension(extensions, extension_type::UnixTime, Bytes32(static_cast<std::uint32_t>(header.mtime)));
     std::size_t crcExtension = extensions.size();
-    PutExtension(extensions, 0x00, Bytes16(0));
+    PutExtension(extensions, extension_type::HeaderCrc, Bytes16(0));
     Put16(extensions, 0);
     // The first size field belongs to the base header; drop it from the chain.
     std::uint16_t firstSize = Get16(extensions.data());
@@ -130,10 +131,10 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     SplitName split = Split(header);
     bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
     std::vector<std::uint8_t> extensions;
-    PutExtension(extensions, 0x01, split.name);
-    if (!split.directory.empty()) PutExtension(extensions, 0x02, WithSeparator(split.directory, '\xFF') + '\xFF');
-    PutExtension(extensions, 0x50, Bytes16(ModeOf(header)));
-    if (wide) PutExtension(extensions, 0x42, Bytes64(header.packedSize) + Bytes64(header.originalSize));
+    PutExtension(extensions, extension_type::FileName, split.name);
+    if (!split.directory.empty()) PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
+    PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
+    if (wide) PutExtension(extensions, extension_type::WideSizes, Bytes64(header.packedSize) + Bytes64(header.originalSize));
     std::size_t length = 26 + 5 + extensions.size();
     // A total that is a multiple of 256 would start with the end marker's 0x00.
     // Readers disagree about the usual pad byte, so the CRC extension grows
@@ -141,7 +142,7 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     bool grow = length % 256 == 0;
     if (length + grow > 0xFFFF) return error = "name too long for header level 2", false;
     std::vector<std::uint8_t> crcExtension;
-    PutExtension(crcExtension, 0x00, grow ? std::string(3, '\0') : std::string(2, '\0'));
+    PutExtension(crcExtension, extension_type::HeaderCrc, grow ? std::string(3, '\0') : std::string(2, '\0'));
     out.clear();
     Put16(out, 0);
     PutMethodAndSizes(out, header, header.packedSize);
