@@ -30,6 +30,7 @@ public:
     }
     // Whether Fill may be used on `s`.
     bool FastAhead(const State& s) const { return end_ - s.next >= 8; }
+    std::ptrdiff_t BytesAhead(const State& s) const { return end_ - s.next; }
     // Afterwards at least 56 bits are buffered.
     static void Fill(State& s) {
         s.bits |= LoadBigEndian64(s.next) >> s.count;

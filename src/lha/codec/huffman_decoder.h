@@ -35,17 +35,41 @@ public:
     }
 
 private:
+    struct Entry;
+
+public:
+    // The table as a tight loop keeps it in registers: a byte stored through
+    // an output pointer may alias any member, but never a local copy.
+    class View {
+    public:
+        std::uint16_t Decode(BitReader::State& s) const {
+            const Entry e = Lookup(table_, shift_, s.bits);
+            s.bits <<= e.length;
+            s.count -= e.length;
+            return e.value;
+        }
+
+    private:
+        friend class HuffmanDecoder;
+        View(const Entry* table, int rootBits) : table_(table), shift_(64 - rootBits) {}
+        const Entry* table_;
+        int shift_;
+    };
+    View Fast() const { return View(table_.data(), rootBits_); }
+
+private:
     struct Entry {
         std::uint16_t value = kInvalid;  // symbol, or the index of a sub-table
         std::uint8_t length = 1;         // bits consumed by the whole code
         std::uint8_t subBits = 0;        // non-zero: a link to a sub-table of that many bits
     };
 
-    Entry Lookup(std::uint64_t bits) const {
-        Entry e = table_[bits >> (64 - rootBits_)];
-        if (e.subBits != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.subBits))];
+    static Entry Lookup(const Entry* table, int shift, std::uint64_t bits) {
+        Entry e = table[bits >> shift];
+        if (e.subBits != 0) e = table[e.value + ((bits << (64 - shift)) >> (64 - e.subBits))];
         return e;
     }
+    Entry Lookup(std::uint64_t bits) const { return Lookup(table_.data(), 64 - rootBits_, bits); }
 
     int rootBits_;
     std::vector<Entry> table_;

@@ -1,4 +1,5 @@
 // -lh4- .. -lh7-: blocks of SIZE symbols, each with its own T, C and P tables.
+#include <algorithm>
 #include <array>
 
 #include "lha/codec/bit_reader.h"
@@ -50,32 +51,47 @@ public:
     }
 
 private:
-    // Symbols while the input has eight bytes ahead and a longest match fits
-    // in the output, with the state in locals; false on a bad code.
+    // A symbol takes at most 16 + 16 + 16 bits, and the bit buffer may be
+    // up to eight bytes behind: symbols that surely find whole bytes ahead.
+    static std::uint32_t SymbolsAhead(std::ptrdiff_t bytesAhead) {
+        return bytesAhead < 16 ? 0 : static_cast<std::uint32_t>((bytesAhead - 16) / 6);
+    }
+
+    // Symbols while the input has bytes ahead and a longest match fits in the
+    // output, with the state in locals; false on a bad code.
     bool DecodeQuickly(std::uint32_t& left) {
         BitReader::State bits = in_.Save();
         std::uint8_t* pos = out_.Position();
         std::uint8_t* const last = out_.Stop() - OutputWindow::kMaxMatch;
+        const HuffmanDecoder::View codes = codes_.Fast();
+        const HuffmanDecoder::View positions = positions_.Fast();
+        const std::uint32_t np = static_cast<std::uint32_t>(params_.np);
+        const std::uint32_t window = params_.window;
         bool good = true;
-        while (left != 0 && pos <= last && in_.FastAhead(bits)) {
-            BitReader::Fill(bits);
-            --left;
-            const std::uint16_t c = codes_.Decode(bits);
-            if (c < 256) {
-                *pos++ = static_cast<std::uint8_t>(c);
-                continue;
-            }
-            const std::uint16_t p = positions_.Decode(bits);
-            if (c >= kNC || p >= params_.np) {
-                good = false;
-                break;
-            }
-            const std::uint32_t distance = (p <= 1 ? p : (1u << (p - 1)) + BitReader::Take(bits, p - 1)) + 1;
-            if (distance > params_.window) {
-                good = false;
-                break;
-            }
-            OutputWindow::Copy(pos, distance, c - 253u);
+        while (good && left != 0 && pos <= last) {
+            std::uint32_t budget = std::min(left, SymbolsAhead(in_.BytesAhead(bits)));
+            if (budget == 0) break;
+            left -= budget;
+            do {
+                BitReader::Fill(bits);
+                const std::uint16_t c = codes.Decode(bits);
+                if (c < 256) {
+                    *pos++ = static_cast<std::uint8_t>(c);
+                    continue;
+                }
+                const std::uint32_t p = positions.Decode(bits);
+                if (c >= kNC || p >= np) {
+                    good = false;
+                    break;
+                }
+                const std::uint32_t distance = (p <= 1 ? p : (1u << (p - 1)) + BitReader::Take(bits, p - 1)) + 1;
+                if (distance > window) {
+                    good = false;
+                    break;
+                }
+                OutputWindow::Copy(pos, distance, c - 253u);
+            } while (--budget != 0 && pos <= last);
+            left += budget;
         }
         in_.Restore(bits);
         out_.SetPosition(pos);
