@@ -27,23 +27,20 @@ public:
         in.Skip(e.length);
         return e.value;
     }
-    std::uint16_t Decode(BitReader::State& s) const {
-        const Entry e = Lookup(s.bits);
-        s.bits <<= e.length;
-        s.count -= e.length;
-        return e.value;
-    }
 
 private:
     struct Entry;
 
 public:
     // The table as a tight loop keeps it in registers: a byte stored through
-    // an output pointer may alias any member, but never a local copy.
+    // an output pointer may alias any member, but never a local copy. The
+    // root width is fixed at compile time so the shifts are constants.
+    template <int RootBits>
     class View {
     public:
         std::uint16_t Decode(BitReader::State& s) const {
-            const Entry e = Lookup(table_, shift_, s.bits);
+            Entry e = table_[s.bits >> (64 - RootBits)];
+            if (e.subBits != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.subBits))];
             s.bits <<= e.length;
             s.count -= e.length;
             return e.value;
@@ -51,11 +48,14 @@ public:
 
     private:
         friend class HuffmanDecoder;
-        View(const Entry* table, int rootBits) : table_(table), shift_(64 - rootBits) {}
+        explicit View(const Entry* table) : table_(table) {}
         const Entry* table_;
-        int shift_;
     };
-    View Fast() const { return View(table_.data(), rootBits_); }
+    // The decoder must have been made with RootBits.
+    template <int RootBits>
+    View<RootBits> Fast() const {
+        return View<RootBits>(table_.data());
+    }
 
 private:
     struct Entry {
@@ -64,12 +64,11 @@ private:
         std::uint8_t subBits = 0;        // non-zero: a link to a sub-table of that many bits
     };
 
-    static Entry Lookup(const Entry* table, int shift, std::uint64_t bits) {
-        Entry e = table[bits >> shift];
-        if (e.subBits != 0) e = table[e.value + ((bits << (64 - shift)) >> (64 - e.subBits))];
+    Entry Lookup(std::uint64_t bits) const {
+        Entry e = table_[bits >> (64 - rootBits_)];
+        if (e.subBits != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.subBits))];
         return e;
     }
-    Entry Lookup(std::uint64_t bits) const { return Lookup(table_.data(), 64 - rootBits_, bits); }
 
     int rootBits_;
     std::vector<Entry> table_;

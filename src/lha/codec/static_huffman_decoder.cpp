@@ -63,8 +63,8 @@ private:
         BitReader::State bits = in_.Save();
         std::uint8_t* pos = out_.Position();
         std::uint8_t* const last = out_.Stop() - OutputWindow::kMaxMatch;
-        const HuffmanDecoder::View codes = codes_.Fast();
-        const HuffmanDecoder::View positions = positions_.Fast();
+        const auto codes = codes_.Fast<kCodeRootBits>();
+        const auto positions = positions_.Fast<kPositionRootBits>();
         const std::uint32_t np = static_cast<std::uint32_t>(params_.np);
         const std::uint32_t window = params_.window;
         bool good = true;
@@ -176,8 +176,10 @@ private:
     BitReader in_;
     OutputWindow out_;
     HuffmanDecoder lengthCodes_{8};
-    HuffmanDecoder codes_{12};
-    HuffmanDecoder positions_{8};
+    static constexpr int kCodeRootBits = 12;
+    static constexpr int kPositionRootBits = 8;
+    HuffmanDecoder codes_{kCodeRootBits};
+    HuffmanDecoder positions_{kPositionRootBits};
 };
 
 }  // namespace
