@@ -46,8 +46,14 @@ public:
         std::uint8_t* to = pos;
         const std::uint8_t* from = to - distance;
         pos += length;
-        if (distance >= 8) {
-            // Eight bytes at a time, overrunning into the slack at the buffer's end.
+        if (distance >= 16) {
+            // Whole pieces at a time, overrunning into the slack at the buffer's end.
+            do {
+                std::memcpy(to, from, 16);
+                to += 16;
+                from += 16;
+            } while (to < pos);
+        } else if (distance >= 8) {
             do {
                 std::memcpy(to, from, 8);
                 to += 8;
