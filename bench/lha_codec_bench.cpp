@@ -36,8 +36,7 @@ void* CountedAlloc(std::size_t size) {
     *static_cast<std::size_t*>(block) = size;
     const std::size_t now = liveBytes.fetch_add(size) + size;
     std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {}
     return static_cast<char*>(block) + 16;
 }
 
@@ -155,7 +154,8 @@ private:
 // The members' data, each stored instead when that is smaller.
 std::uint64_t MemberTotal(const std::vector<std::uint64_t>& packed) {
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < Corpus().size(); ++i) total += std::min<std::uint64_t>(packed[i], Corpus()[i].data.size());
+    for (std::size_t i = 0; i < Corpus().size(); ++i)
+        total += std::min<std::uint64_t>(packed[i], Corpus()[i].data.size());
     return total;
 }
 

@@ -13,7 +13,8 @@ kestrun::Screen BusyScreen() {
     kestrun::Screen screen;
     screen.setMode(kestrun::Screen::Mode::Graphics);
     for (int y = 0; y < kestrun::Screen::Height; ++y)
-        for (int x = 0; x < kestrun::Screen::Width; ++x) screen.setPixel(x, y, static_cast<std::uint8_t>((x / 8 + y / 14) % 16));
+        for (int x = 0; x < kestrun::Screen::Width; ++x)
+            screen.setPixel(x, y, static_cast<std::uint8_t>((x / 8 + y / 14) % 16));
     return screen;
 }
 

@@ -17,7 +17,8 @@ constexpr std::uint64_t kMaxOriginal = 1 << 20;  // keeps each run short
 
 class PieceSource : public lha::ByteSource {
 public:
-    PieceSource(const std::uint8_t* data, std::size_t size, std::size_t piece) : data_(data), size_(size), piece_(piece) {}
+    PieceSource(const std::uint8_t* data, std::size_t size, std::size_t piece)
+        : data_(data), size_(size), piece_(piece) {}
     std::size_t Read(std::uint8_t* out, std::size_t size) override {
         const std::size_t n = std::min({size, piece_, size_ - pos_});
         std::memcpy(out, data_ + pos_, n);

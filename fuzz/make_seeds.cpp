@@ -51,8 +51,8 @@ void FixtureSeeds(const fs::path& fixtures, const fs::path& out) {
             if (lk7) continue;
             if (m.method == "-lh0-") WriteSeed(out / "stored_fuzzer", name, 0, m.originalSize, m.packed);
             if (m.method[3] >= '4' && m.method[3] <= '7')
-                WriteSeed(out / "static_huffman_fuzzer", name, static_cast<std::uint8_t>(StaticHuffmanSelector(m.method)),
-                          m.originalSize, m.packed);
+                WriteSeed(out / "static_huffman_fuzzer", name,
+                          static_cast<std::uint8_t>(StaticHuffmanSelector(m.method)), m.originalSize, m.packed);
         }
     }
 }

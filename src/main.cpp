@@ -114,7 +114,8 @@ std::string StartDriveProblem(kestrun::Dos& dos) {
         dos.MakeDriveCurrent(name);
         return {};
     } catch (const kestrun::TrapError& error) {
-        if (error.number == kestrun::error_number::DeviceUnavailable) return "the start drive " + name + " is not in the drive map";
+        if (error.number == kestrun::error_number::DeviceUnavailable)
+            return "the start drive " + name + " is not in the drive map";
         return "the start drive " + name + " is not ready: " + folder + " is not a directory that can be read";
     }
 }

@@ -50,15 +50,15 @@ std::vector<std::string> Words(const std::string& line) {
 
 // Runs the command as the interpreter runs `lha`; its report goes to `report`.
 int RunInDos(const FuzzCase& fuzzCase, const fs::path& report) {
-    kestrun::Dos::DriveTable drives {};
+    kestrun::Dos::DriveTable drives{};
     drives['C' - 'A'] = fuzzCase.root / "c";
     drives['D' - 'A'] = fuzzCase.root / "d";
     kestrun::Dos dos(drives, fuzzCase.root / fuzzCase.startDirectory);
     kestrun::ScriptedHost host;
     kestrun::Console console(host);
     std::string text;
-    kestrun::ProgramContext context {console, dos, fuzzCase.line.substr(1), Words(fuzzCase.line),
-                                     [&text](std::string_view bytes) { text += bytes; }};
+    kestrun::ProgramContext context{console, dos, fuzzCase.line.substr(1), Words(fuzzCase.line),
+                                    [&text](std::string_view bytes) { text += bytes; }};
     const int status = kestrun::RunLhaProgram(context);
     WriteWhole(report, text);
     return status;
@@ -74,15 +74,17 @@ int RunBounded(const FuzzCase& fuzzCase, const fs::path& report, std::string& wh
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    why = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "hung" : "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+    why = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM
+              ? "hung"
+              : "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
     return kCrashed;
 }
 
 struct ArchiveView {
-    bool whole = false;       // opens, and every header reads up to the end marker
-    bool decodes = false;     // whole, and every member's data decodes and checks
+    bool whole = false;         // opens, and every header reads up to the end marker
+    bool decodes = false;       // whole, and every member's data decodes and checks
     std::uint64_t largest = 0;  // declared size of its largest member
-    std::string contents;     // every member's bytes, one after another
+    std::string contents;       // every member's bytes, one after another
 };
 
 ArchiveView ViewArchive(const fs::path& path) {
@@ -96,10 +98,13 @@ ArchiveView ViewArchive(const fs::path& path) {
         view.largest = std::max(view.largest, header.originalSize);
         struct Keep : lha::ByteSink {
             std::string* to;
-            void Write(const std::uint8_t* data, std::size_t size) override { to->append(reinterpret_cast<const char*>(data), size); }
+            void Write(const std::uint8_t* data, std::size_t size) override {
+                to->append(reinterpret_cast<const char*>(data), size);
+            }
         } keep;
         keep.to = &view.contents;
-        if (header.originalSize > (1u << 24) || !lha::DecodeMember(archive.file(), header, keep, error)) view.decodes = false;
+        if (header.originalSize > (1u << 24) || !lha::DecodeMember(archive.file(), header, keep, error))
+            view.decodes = false;
     }
     view.whole = archive.error().empty();
     view.decodes = view.decodes && view.whole;
@@ -155,9 +160,9 @@ std::vector<std::string> Check(const FuzzCase& fuzzCase, int status, const std::
     const bool existed = before.count(fuzzCase.archiveHost) != 0;
     if (status < 0 || status > 2) faults.push_back("exit status " + std::to_string(status));
     if (!existed && c != 'a' && c != 'u' && c != 'm' && status == 0) faults.push_back("no archive, yet status 0");
-    if (existed && !oldArchive.decodes && c == 't' && status == 0) faults.push_back("a damaged member, yet t gave status 0");
-    if (existed && !oldArchive.whole && status == 0)
-        faults.push_back("a damaged archive, yet status 0");
+    if (existed && !oldArchive.decodes && c == 't' && status == 0)
+        faults.push_back("a damaged member, yet t gave status 0");
+    if (existed && !oldArchive.whole && status == 0) faults.push_back("a damaged archive, yet status 0");
     if (existed && !oldArchive.whole && (c == 'a' || c == 'u' || c == 'm' || c == 'f' || c == 'd') &&
         after.count(fuzzCase.archiveHost) && after.at(fuzzCase.archiveHost) != before.at(fuzzCase.archiveHost))
         faults.push_back("a damaged archive was changed");
@@ -174,9 +179,12 @@ std::vector<std::string> Check(const FuzzCase& fuzzCase, int status, const std::
     }
     for (const auto& [path, state] : after) {
         if (before.count(path)) continue;
-        if (!Within(path, "c") && !Within(path, "d")) faults.push_back("made outside the drives: " + path);
-        else if (!MayChange(fuzzCase, path)) faults.push_back("made without cause: " + path);
-        else if (path.find(".lhtmp-") != std::string::npos) faults.push_back("temporary left: " + path);
+        if (!Within(path, "c") && !Within(path, "d"))
+            faults.push_back("made outside the drives: " + path);
+        else if (!MayChange(fuzzCase, path))
+            faults.push_back("made without cause: " + path);
+        else if (path.find(".lhtmp-") != std::string::npos)
+            faults.push_back("temporary left: " + path);
         else if ((c == 'e' || c == 'x') && state.kind == 'f' && state.contents.size() > oldArchive.largest)
             faults.push_back("extracted past any member's size: " + path);
         if (state.kind == 'f' && state.contents.find(fuzzCase.secret) != std::string::npos)
@@ -185,8 +193,8 @@ std::vector<std::string> Check(const FuzzCase& fuzzCase, int status, const std::
     if (report.find(fuzzCase.secret) != std::string::npos) faults.push_back("the outside file reached the report");
     const ArchiveView written = ViewArchive(fuzzCase.root / fuzzCase.archiveHost);
     if (written.contents.find(fuzzCase.secret) != std::string::npos) faults.push_back("the outside file was archived");
-    if ((c == 'a' || c == 'u' || c == 'm' || c == 'f' || c == 'd') && status == 0 && after.count(fuzzCase.archiveHost) &&
-        !written.whole)
+    if ((c == 'a' || c == 'u' || c == 'm' || c == 'f' || c == 'd') && status == 0 &&
+        after.count(fuzzCase.archiveHost) && !written.whole)
         faults.push_back("status 0, yet the archive written does not read back");
     if (c == 'p' && oldArchive.decodes && report.size() > oldArchive.contents.size() + 4096)
         faults.push_back("printed more than the members hold");
@@ -195,7 +203,8 @@ std::vector<std::string> Check(const FuzzCase& fuzzCase, int status, const std::
 
 void Describe(std::ostream& out, std::uint64_t seed, const FuzzCase& fuzzCase, int status, const std::string& report) {
     out << "seed " << seed << " start " << fuzzCase.startDirectory << ": lha " << fuzzCase.line << "\nstatus " << status
-        << "\n" << report << "\n";
+        << "\n"
+        << report << "\n";
 }
 
 }  // namespace
@@ -213,7 +222,7 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file() && entry.path().extension() != ".tsv" && entry.path().extension() != ".md")
             seeds.push_back(entry.path());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
-    std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : std::random_device {}();
+    std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : std::random_device{}();
     const fs::path artifacts = argc > 4 ? fs::path(argv[4]) : fs::current_path();
     std::string pattern = (fs::temp_directory_path() / "kestrun-command-fuzz-XXXXXX").string();
     const fs::path work = mkdtemp(pattern.data());
@@ -231,8 +240,10 @@ int main(int argc, char** argv) {
         const int status = RunBounded(fuzzCase, reportFile, why);
         const std::string report = ReadWhole(reportFile);
         std::vector<std::string> faults;
-        if (status == kCrashed) faults.push_back(why);
-        else faults = Check(fuzzCase, status, report, before, ReadTree(root), oldArchive);
+        if (status == kCrashed)
+            faults.push_back(why);
+        else
+            faults = Check(fuzzCase, status, report, before, ReadTree(root), oldArchive);
         if (status >= 0 && status <= 2) ++statusCounts[status];
         if (faults.empty()) continue;
         ++failures;

@@ -33,7 +33,7 @@ std::string Contents(std::mt19937_64& random) {
 }
 
 void MakeTree(std::mt19937_64& random, const fs::path& root) {
-    static const std::array<const char*, 8> names = {"A.TXT",  "b.txt",   "NOTES.DOC", "data.bin",
+    static const std::array<const char*, 8> names = {"A.TXT",    "b.txt", "NOTES.DOC", "data.bin",
                                                      "MAKEFILE", "x.lzh", "Mixed.Txt", "z"};
     for (const char* folder : {"c/docs", "c/docs/sub", "d"}) {
         for (int i = random() % 5; i > 0; --i) WriteWhole(root / folder / Pick(random, names), Contents(random));
@@ -48,24 +48,20 @@ void MakeTree(std::mt19937_64& random, const fs::path& root) {
     if (Chance(random, 30)) fs::create_symlink(root / "outside/secret.txt", root / "c/docs/sub/abs.txt", ignored);
     if (Chance(random, 30)) fs::create_directory_symlink("../../outside", root / "c/docs/away", ignored);
     if (Chance(random, 30)) fs::create_symlink("../docs", root / "c/docs/sub/up", ignored);
-    if (Chance(random, 30) && fs::exists(root / "c/docs/A.TXT")) fs::create_symlink("A.TXT", root / "c/docs/in.txt", ignored);
+    if (Chance(random, 30) && fs::exists(root / "c/docs/A.TXT"))
+        fs::create_symlink("A.TXT", root / "c/docs/in.txt", ignored);
 }
 
 std::string Damaged(std::mt19937_64& random, std::string bytes) {
     if (bytes.empty()) return bytes;
     switch (random() % 4) {
-    case 0:
-        bytes.resize(random() % bytes.size());
-        break;
+    case 0: bytes.resize(random() % bytes.size()); break;
     case 1:
-        for (int i = 1 + random() % 8; i > 0; --i) bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+        for (int i = 1 + random() % 8; i > 0; --i)
+            bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
         break;
-    case 2:
-        bytes += std::string(1 + random() % 64, static_cast<char>(random()));
-        break;
-    default:
-        bytes[random() % bytes.size()] = static_cast<char>(0xff);
-        bytes[random() % bytes.size()] = 0;
+    case 2: bytes += std::string(1 + random() % 64, static_cast<char>(random())); break;
+    default: bytes[random() % bytes.size()] = static_cast<char>(0xff); bytes[random() % bytes.size()] = 0;
     }
     return bytes;
 }
@@ -103,13 +99,16 @@ FuzzCase MakeCase(std::mt19937_64& random, const fs::path& root, const std::vect
     fuzzCase.archiveHost = archive.host;
     PlaceArchive(random, root / archive.host, seedArchives);
 
-    static const std::array<const char*, 14> switches = {"/r2", "/x1", "/r2x1", "/m1", "/c", "/z1", "/o5",
-                                                         "/o6", "/o7", "/h0", "/h2", "/n2", "/q9", "-r1"};
+    static const std::array<const char*, 14> switches = {"/r2", "/x1", "/r2x1", "/m1", "/c",  "/z1", "/o5",
+                                                         "/o6", "/o7", "/h0",   "/h2", "/n2", "/q9", "-r1"};
     std::string line(1, fuzzCase.command);
     for (int i = random() % 3; i > 0; --i) line += std::string(" ") + Pick(random, switches);
     line += std::string(" ") + archive.dos;
-    static const std::array<Place, 5> destinations = {
-        {{"d:\\out\\", "d/out"}, {"c:\\docs\\", "c/docs"}, {"d:\\", "d"}, {"c:\\new\\", "c/new"}, {"d:\\out\\deep\\", "d/out/deep"}}};
+    static const std::array<Place, 5> destinations = {{{"d:\\out\\", "d/out"},
+                                                       {"c:\\docs\\", "c/docs"},
+                                                       {"d:\\", "d"},
+                                                       {"c:\\new\\", "c/new"},
+                                                       {"d:\\out\\deep\\", "d/out/deep"}}};
     if ((fuzzCase.command == 'e' || fuzzCase.command == 'x') && Chance(random, 70)) {
         const Place& destination = Pick(random, destinations);
         line += std::string(" ") + destination.dos;
@@ -117,9 +116,18 @@ FuzzCase MakeCase(std::mt19937_64& random, const fs::path& root, const std::vect
     } else {
         fuzzCase.destination = fuzzCase.startDirectory;
     }
-    static const std::array<const char*, 12> names = {"*.*", "c:\\docs\\*.txt", "docs\\*.*", "c:\\docs\\", "A.TXT", "*.TXT",
-                                                      "c:\\docs\\nothere.txt", "..\\..\\outside\\secret.txt",
-                                                      "c:\\docs\\rel.txt", "sub\\*.*", "c:\\docs\\away\\*.*", "d:\\*.*"};
+    static const std::array<const char*, 12> names = {"*.*",
+                                                      "c:\\docs\\*.txt",
+                                                      "docs\\*.*",
+                                                      "c:\\docs\\",
+                                                      "A.TXT",
+                                                      "*.TXT",
+                                                      "c:\\docs\\nothere.txt",
+                                                      "..\\..\\outside\\secret.txt",
+                                                      "c:\\docs\\rel.txt",
+                                                      "sub\\*.*",
+                                                      "c:\\docs\\away\\*.*",
+                                                      "d:\\*.*"};
     for (int i = random() % 4; i > 0; --i) line += std::string(" ") + Pick(random, names);
     fuzzCase.line = line;
     return fuzzCase;

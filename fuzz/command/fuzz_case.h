@@ -14,10 +14,10 @@ struct FuzzCase {
     std::filesystem::path root;  // holds c/, d/ (the drives) and outside/
     std::string startDirectory;  // "c" or "c/docs", below root
     char command = 'l';
-    std::string line;            // the arguments as typed after "lha"
-    std::string archiveHost;     // the archive named, relative to root
-    std::string destination;     // where e and x extract to, relative to root; empty: the current directory
-    std::string secret;          // the bytes of the file outside the drives
+    std::string line;         // the arguments as typed after "lha"
+    std::string archiveHost;  // the archive named, relative to root
+    std::string destination;  // where e and x extract to, relative to root; empty: the current directory
+    std::string secret;       // the bytes of the file outside the drives
 };
 
 // Makes the tree below `root` (which must be empty) and the command line.

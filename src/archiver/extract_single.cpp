@@ -89,8 +89,8 @@ void MoveToStorage(Machine& machine, const std::string& fileName, const std::str
 
 void ExtractSingle(Machine& machine, const std::string& localDrive, const std::string& localDir,
                    const std::string& memberName, const std::string& archiveName, const std::string& /*activity*/,
-                   const std::string& archiveDrive, const std::string& archiveDir,
-                   const std::string& ArchiverDrive, const std::string& /*ArchiverDir*/) {
+                   const std::string& archiveDrive, const std::string& archiveDir, const std::string& ArchiverDrive,
+                   const std::string& /*ArchiverDir*/) {
     machine.Bell();
     machine.ClearScreen();
     const std::string fileName = LastName(memberName);

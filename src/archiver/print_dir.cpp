@@ -5,8 +5,8 @@
 
 namespace kestrun {
 
-void PrintDir(Machine& machine, std::string& activity, const std::string& archiveDrive,
-              const std::string& archiveDir, const std::string& archiveName, const std::string& /*ArchiverDrive*/,
+void PrintDir(Machine& machine, std::string& activity, const std::string& archiveDrive, const std::string& archiveDir,
+              const std::string& archiveName, const std::string& /*ArchiverDrive*/,
               const std::string& /*ArchiverDir*/) {
     machine.ArmPrinterTrap();
     machine.Bell();

@@ -13,10 +13,9 @@ void RunTransferCommand(Machine& machine, const std::string& localDrive, const s
     // The second run of i names a command the archiver does not have; the
     // member has been placed by then, so its refusal says nothing new.
     const bool failureExpected = activity == "i";
-    RunArchiverLine(machine,
-                    TransferCommandLine(localDrive, localDir, localFile, archiveName, activity, archiveDrive,
-                                        archiveDir),
-                    extracts ? EnterPrompt : std::string_view{}, ArchiverDrive, failureExpected);
+    RunArchiverLine(
+        machine, TransferCommandLine(localDrive, localDir, localFile, archiveName, activity, archiveDrive, archiveDir),
+        extracts ? EnterPrompt : std::string_view{}, ArchiverDrive, failureExpected);
 }
 
 }  // namespace kestrun

@@ -5,9 +5,7 @@
 namespace kestrun {
 namespace {
 
-char Fold(char c, bool ignoreCase) {
-    return ignoreCase ? AsciiUpper(c) : c;
-}
+char Fold(char c, bool ignoreCase) { return ignoreCase ? AsciiUpper(c) : c; }
 
 bool Match(std::string_view pattern, std::string_view name, bool ignoreCase) {
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -15,7 +13,8 @@ bool Match(std::string_view pattern, std::string_view name, bool ignoreCase) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p], ignoreCase) == Fold(name[n], ignoreCase))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || Fold(pattern[p], ignoreCase) == Fold(name[n], ignoreCase))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -31,9 +30,7 @@ bool Match(std::string_view pattern, std::string_view name, bool ignoreCase) {
 
 }  // namespace
 
-bool HasDosWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
-}
+bool HasDosWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 bool MatchesDosWildcard(std::string_view pattern, std::string_view name) {
     return MatchesDosWildcard(pattern, name, true);

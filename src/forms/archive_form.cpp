@@ -14,8 +14,12 @@ constexpr Label Labels[] = {
     {8, 10, 14, "FILENAME TO PROCESS:"},
 };
 
-constexpr DriveField ArchiveDriveField{.cell = {5, 25}, .underscoreColour = 14, .returnsToMenu = true,
-                                       .driveTest = true, .holdsLowerCase = false, .echoUpperCase = true};
+constexpr DriveField ArchiveDriveField{.cell = {5, 25},
+                                       .underscoreColour = 14,
+                                       .returnsToMenu = true,
+                                       .driveTest = true,
+                                       .holdsLowerCase = false,
+                                       .echoUpperCase = true};
 constexpr Cell ArchiveDirCell{6, 28};
 constexpr Cell ArchiveNameCell{7, 27};
 constexpr Cell FilesToProcessCell{8, 30};
@@ -34,8 +38,8 @@ void ArchiveForm(Machine& machine, const std::string& activity) {
     const std::string archiveName = ReadLineAt(machine, ArchiveNameCell);
     const std::string filesToProcess = ReadLineAt(machine, FilesToProcessCell);
 
-    RunArchiveCommand(machine, activity, archiveDrive, archiveDir, archiveName, filesToProcess,
-                      location.ArchiverDrive, location.ArchiverDir);
+    RunArchiveCommand(machine, activity, archiveDrive, archiveDir, archiveName, filesToProcess, location.ArchiverDrive,
+                      location.ArchiverDir);
 }
 
 }  // namespace kestrun

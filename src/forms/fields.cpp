@@ -88,8 +88,7 @@ bool PassesShapeTest(const std::string& name) {
     return name.find('.') != std::string::npos && name.find_first_of("\\ \t") == std::string::npos;
 }
 
-bool PassesExistenceTest(Machine& machine, const std::string& drive, const std::string& dir,
-                         const std::string& name) {
+bool PassesExistenceTest(Machine& machine, const std::string& drive, const std::string& dir, const std::string& name) {
     return !machine.FindFirst(BuiltPath(drive, dir, name)).empty();
 }
 

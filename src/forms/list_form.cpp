@@ -17,8 +17,12 @@ constexpr Label Labels[] = {
 };
 
 // The only drive field whose echo is the lower-cased value itself.
-constexpr DriveField ArchiveDriveField{.cell = {5, 20}, .underscoreColour = 14, .returnsToMenu = true,
-                                       .driveTest = true, .holdsLowerCase = true, .echoUpperCase = false};
+constexpr DriveField ArchiveDriveField{.cell = {5, 20},
+                                       .underscoreColour = 14,
+                                       .returnsToMenu = true,
+                                       .driveTest = true,
+                                       .holdsLowerCase = true,
+                                       .echoUpperCase = false};
 constexpr Cell ArchiveDirCell{6, 22};
 constexpr Cell ArchiveNameCell{7, 22};
 

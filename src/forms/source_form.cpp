@@ -7,12 +7,8 @@ namespace kestrun {
 namespace {
 
 constexpr Label FieldLabels[] = {
-    {2, 27, 14, " KESTRUN - ORVELLO"},
-    {5, 5, 14, "SOURCE DRIVE: "},
-    {6, 5, 14, "SOURCE DIRECTORY: "},
-    {7, 5, 14, "FILENAME TO PROCESS:"},
-    {5, 45, 14, "ARCHIVE DRIVE: "},
-    {6, 45, 14, "ARCHIVE DIRECTORY: "},
+    {2, 27, 14, " KESTRUN - ORVELLO"},  {5, 5, 14, "SOURCE DRIVE: "},   {6, 5, 14, "SOURCE DIRECTORY: "},
+    {7, 5, 14, "FILENAME TO PROCESS:"}, {5, 45, 14, "ARCHIVE DRIVE: "}, {6, 45, 14, "ARCHIVE DIRECTORY: "},
     {7, 45, 14, "ARCHIVE FILENAME: "},
 };
 
@@ -33,10 +29,18 @@ constexpr Label ExampleLabels[] = {
     {17, 63, 14, "anyname"},
 };
 
-constexpr DriveField SourceDriveField{.cell = {5, 18}, .underscoreColour = 15, .returnsToMenu = true,
-                                      .driveTest = true, .holdsLowerCase = true, .echoUpperCase = true};
-constexpr DriveField ArchiveDriveField{.cell = {5, 59}, .underscoreColour = 15, .returnsToMenu = false,
-                                       .driveTest = true, .holdsLowerCase = false, .echoUpperCase = true};
+constexpr DriveField SourceDriveField{.cell = {5, 18},
+                                      .underscoreColour = 15,
+                                      .returnsToMenu = true,
+                                      .driveTest = true,
+                                      .holdsLowerCase = true,
+                                      .echoUpperCase = true};
+constexpr DriveField ArchiveDriveField{.cell = {5, 59},
+                                       .underscoreColour = 15,
+                                       .returnsToMenu = false,
+                                       .driveTest = true,
+                                       .holdsLowerCase = false,
+                                       .echoUpperCase = true};
 constexpr Cell SourceDirCell{6, 22};
 constexpr Cell SourceFileCell{7, 25};
 constexpr Cell ArchiveDirCell{6, 62};

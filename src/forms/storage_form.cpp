@@ -28,10 +28,18 @@ constexpr Label ArchiveLabels[] = {
     {7, 45, 14, "ARCHIVE FILENAME: "},
 };
 
-constexpr DriveField StorageDriveField{.cell = {5, 20}, .underscoreColour = 14, .returnsToMenu = true,
-                                       .driveTest = true, .holdsLowerCase = true, .echoUpperCase = true};
-constexpr DriveField ArchiveDriveField{.cell = {5, 59}, .underscoreColour = 15, .returnsToMenu = false,
-                                       .driveTest = true, .holdsLowerCase = false, .echoUpperCase = true};
+constexpr DriveField StorageDriveField{.cell = {5, 20},
+                                       .underscoreColour = 14,
+                                       .returnsToMenu = true,
+                                       .driveTest = true,
+                                       .holdsLowerCase = true,
+                                       .echoUpperCase = true};
+constexpr DriveField ArchiveDriveField{.cell = {5, 59},
+                                       .underscoreColour = 15,
+                                       .returnsToMenu = false,
+                                       .driveTest = true,
+                                       .holdsLowerCase = false,
+                                       .echoUpperCase = true};
 // The directory is first asked right after its label, but asked again two
 // columns to the left, where the hint stands.
 constexpr Cell StorageDirFirstCell{6, 24};
@@ -68,8 +76,7 @@ std::string ReadExistingArchive(Machine& machine, const std::string& archiveDriv
 
 }  // namespace
 
-void StorageForm(Machine& machine, const std::string& activity, std::string& ArchiverDrive,
-                 std::string& ArchiverDir) {
+void StorageForm(Machine& machine, const std::string& activity, std::string& ArchiverDrive, std::string& ArchiverDir) {
     OpenForm(machine, 14);
     PaintStorageScreen(machine, activity);
 

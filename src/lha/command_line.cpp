@@ -66,7 +66,8 @@ bool ParseJobs(const std::string& text, std::size_t& at, CommandLine& line, std:
 bool Extracts(const CommandLine& line) { return line.command == 'e' || line.command == 'x'; }
 
 bool HasValue(const std::string& text, std::size_t at) {
-    return at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '+' || text[at] == '-');
+    return at < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '+' || text[at] == '-');
 }
 
 // "/w" names a work directory, which is not needed: temporaries always go
@@ -114,7 +115,12 @@ bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error)
         case 'h': ranged(line.headerLevel, 2); break;
         case 'n': ranged(flag, 2), line.quiet = flag == 2; break;
         case 'b': ranged(flag, 1), line.keepMacBinary = flag != 0; break;
-        case 'i': case 'a': case 't': case 'l': case 's': case '-': ranged(flag, 2); break;
+        case 'i':
+        case 'a':
+        case 't':
+        case 'l':
+        case 's':
+        case '-': ranged(flag, 2); break;
         case 'o':
             if (!ParseMethod(text, at, line, error)) return false;
             break;
@@ -172,7 +178,8 @@ bool CommandLine::hasNames() const {
     return false;
 }
 
-bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line, std::string& error) {
+bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line,
+                      std::string& error) {
     if (arguments.empty()) return error = "no command", false;
     const std::string& command = arguments[0];
     if (command.size() != 1 || kCommands.find(Lower(command[0])) == std::string::npos) {

@@ -4,10 +4,10 @@
 
 namespace lha {
 
-void RunUpdate(Context& context);         // a, u, m, f
-void RunDelete(Context& context);         // d
-void RunExtract(Context& context);        // e, x, t, p
-void RunList(Context& context);           // l, v
-void RunSelfExtracting(Context& context); // s
+void RunUpdate(Context& context);          // a, u, m, f
+void RunDelete(Context& context);          // d
+void RunExtract(Context& context);         // e, x, t, p
+void RunList(Context& context);            // l, v
+void RunSelfExtracting(Context& context);  // s
 
 }  // namespace lha

@@ -14,7 +14,9 @@ void RunDelete(Context& context) {
     if (!context.line.hasNames()) return context.Fail("name the members to delete; the archive is unchanged");
     Archive archive;
     if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
-    if (archive.stubSize() > 0) return context.Fail(DisplayName(context.line.archive) + " is self-extracting; change the archive it was made from");
+    if (archive.stubSize() > 0)
+        return context.Fail(DisplayName(context.line.archive) +
+                            " is self-extracting; change the archive it was made from");
     std::vector<MemberHeader> kept;
     std::vector<std::string> deletedNames;  // told once the archive without them is in place
     MemberHeader header;
@@ -26,7 +28,8 @@ void RunDelete(Context& context) {
         }
     }
     if (!archive.error().empty())
-        return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.error() + "); it was not changed");
+        return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.error() +
+                            "); it was not changed");
     const std::size_t deleted = deletedNames.size();
     if (deleted == 0) return context.Warn("no member matches the names given; the archive is unchanged");
     int directory = open(context.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -45,7 +48,8 @@ void RunDelete(Context& context) {
                         std::to_string(kept.size()) + " left");
         }
     } catch (const WriteError& failure) {
-        context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() + "; the archive is unchanged");
+        context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() +
+                     "; the archive is unchanged");
     }
     close(directory);
 }

@@ -14,10 +14,10 @@ void Escape(std::string& out, unsigned char c) {
 // them: a name holding one could show as another name.
 bool ReordersText(std::string_view sequence) {
     static constexpr std::string_view kBidiControls[] = {
-        "\xD8\x9C",                                                      // U+061C
-        "\xE2\x80\x8E", "\xE2\x80\x8F",                                  // U+200E, U+200F
+        "\xD8\x9C",                                                                      // U+061C
+        "\xE2\x80\x8E", "\xE2\x80\x8F",                                                  // U+200E, U+200F
         "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A..U+202E
-        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",  // U+2066..U+2069
+        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066..U+2069
     };
     for (std::string_view control : kBidiControls)
         if (sequence == control) return true;
@@ -32,9 +32,9 @@ std::size_t PrintableSequence(std::string_view s, std::size_t at) {
     if (c >= 0xF5 || length == 0 || at + length > s.size()) return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 0;
-    if (c == 0xC2 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return 0;  // U+0080..U+009F
-    if (c == 0xE0 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return 0;  // overlong
-    if (c == 0xF0 && static_cast<unsigned char>(s[at + 1]) < 0x90) return 0;  // overlong
+    if (c == 0xC2 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return 0;   // U+0080..U+009F
+    if (c == 0xE0 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return 0;   // overlong
+    if (c == 0xF0 && static_cast<unsigned char>(s[at + 1]) < 0x90) return 0;   // overlong
     if (c == 0xED && static_cast<unsigned char>(s[at + 1]) >= 0xA0) return 0;  // a surrogate half
     if (c == 0xF4 && static_cast<unsigned char>(s[at + 1]) >= 0x90) return 0;  // beyond U+10FFFF
     if (ReordersText(s.substr(at, length))) return 0;

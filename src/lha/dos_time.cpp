@@ -10,7 +10,8 @@ std::uint32_t ToDosTime(std::int64_t unixTime) {
 }
 
 std::int64_t FromDosTime(std::uint32_t dosTime) {
-    const kestrun::DosStamp stamp{static_cast<std::uint16_t>(dosTime >> 16), static_cast<std::uint16_t>(dosTime & 0xFFFF)};
+    const kestrun::DosStamp stamp{static_cast<std::uint16_t>(dosTime >> 16),
+                                  static_cast<std::uint16_t>(dosTime & 0xFFFF)};
     return LocalToUnix(kestrun::LocalFieldsOf(stamp));
 }
 
@@ -24,7 +25,7 @@ std::int64_t LocalToUnix(std::tm local) {
     std::tm fields = local;
     const std::time_t asUniversal = timegm(&fields);
     constexpr std::time_t kDay = 24 * 60 * 60;
-    std::tm before {}, after {};
+    std::tm before{}, after{};
     if (asUniversal != static_cast<std::time_t>(-1)) {
         const std::time_t dayBefore = asUniversal - kDay, dayAfter = asUniversal + kDay;
         if (localtime_r(&dayBefore, &before) && localtime_r(&dayAfter, &after) && before.tm_gmtoff == after.tm_gmtoff)

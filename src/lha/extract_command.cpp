@@ -41,7 +41,7 @@ bool HasLocation(const std::string& name, bool dosSyntax) {
 void SplitLocatedNames(CommandLine& line, bool dosSyntax) {
     std::vector<NameGroup> groups;
     for (NameGroup& group : line.groups) {
-        NameGroup plain {group.base, {}};
+        NameGroup plain{group.base, {}};
         for (const std::string& name : group.names) {
             if (!HasLocation(name, dosSyntax)) {
                 plain.names.push_back(name);
@@ -113,7 +113,8 @@ private:
         original += header.originalSize;
         packed += header.packedSize;
         if (context_.line.quiet || context_.line.command == 'p') return;
-        context_.Say(" " + name + "  " + DisplayName(header.method) + " " + Ratio(header.packedSize, header.originalSize) + "  " + verb);
+        context_.Say(" " + name + "  " + DisplayName(header.method) + " " +
+                     Ratio(header.packedSize, header.originalSize) + "  " + verb);
     }
 
     void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name) {
@@ -139,7 +140,7 @@ private:
         auto found = extractors_.find(group);
         if (found != extractors_.end()) return found->second.get();
         const auto& groups = context_.line.groups;
-        std::string base = group < static_cast<int>(groups.size()) ? groups[group].base : std::string {};
+        std::string base = group < static_cast<int>(groups.size()) ? groups[group].base : std::string{};
         std::filesystem::path directory;
         if (!context_.ResolveDirectory(base, true, directory)) return extractors_[group] = nullptr, nullptr;
         int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -156,7 +157,7 @@ private:
     std::map<int, std::unique_ptr<MemberExtractor>> extractors_;
     std::vector<int> directoryFds_;
     const RandomAccess* identified_ = nullptr;
-    std::pair<dev_t, ino_t> archiveSelf_ {};
+    std::pair<dev_t, ino_t> archiveSelf_{};
 };
 
 }  // namespace

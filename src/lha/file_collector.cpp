@@ -52,7 +52,7 @@ std::filesystem::path WhereItLeads(int fd, const std::filesystem::path& hostPath
     std::filesystem::path where = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
     if (!error) return where;
     where = std::filesystem::canonical(hostPath, error);
-    return error ? std::filesystem::path {} : where;
+    return error ? std::filesystem::path{} : where;
 }
 
 // A temporary file of an archive or member being written, left behind when
@@ -122,14 +122,16 @@ void FileCollector::CollectArgument(const std::string& base, const std::string& 
         return;
     }
     if (context_.line.recursion < 2 || isLink) {
-        context_.Warn(DisplayName(full) + (isLink ? " is a link to a directory, not followed" : " is a directory; -r2 takes its files"));
+        context_.Warn(DisplayName(full) +
+                      (isLink ? " is a link to a directory, not followed" : " is a directory; -r2 takes its files"));
         return;
     }
     if (context_.line.withPaths) Add(hostPath, stored, info);
-    Walk(hostPath, context_.line.withPaths ? stored + "/" : std::string {}, "*");
+    Walk(hostPath, context_.line.withPaths ? stored + "/" : std::string{}, "*");
 }
 
-void FileCollector::Walk(const std::filesystem::path& directory, const std::string& prefix, const std::string& pattern) {
+void FileCollector::Walk(const std::filesystem::path& directory, const std::string& prefix,
+                         const std::string& pattern) {
     boundary_ = context_.env.walkBoundary(directory);
     Descriptor fd(OpenPath(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return Unreadable(directory, errno);
@@ -159,9 +161,9 @@ void FileCollector::WalkOpen(int directoryFd, const std::filesystem::path& direc
                 Unreadable(hostPath, errno);
                 continue;
             }
-            std::string stored = context_.line.withPaths ? prefix + name : std::string {};
+            std::string stored = context_.line.withPaths ? prefix + name : std::string{};
             if (context_.line.withPaths) Add(hostPath, stored, info);
-            WalkOpen(sub.get(), hostPath, context_.line.withPaths ? stored + "/" : std::string {}, pattern);
+            WalkOpen(sub.get(), hostPath, context_.line.withPaths ? stored + "/" : std::string{}, pattern);
         } else if (S_ISREG(info.st_mode) && context_.NameMatches(pattern, name)) {
             Add(hostPath, prefix + name, info);
         }
@@ -192,7 +194,7 @@ void FileCollector::CollectMember(const std::filesystem::path& hostPath, const s
 }
 
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {
-    if (std::find(excluded_.begin(), excluded_.end(), FileId {info.st_dev, info.st_ino}) != excluded_.end()) return;
+    if (std::find(excluded_.begin(), excluded_.end(), FileId{info.st_dev, info.st_ino}) != excluded_.end()) return;
     if (IsLeftOverTemporary(hostPath.filename().string())) {
         context_.Say(" " + DisplayName(memberName) + "  skipped, left over by an interrupted run");
         return;
@@ -202,10 +204,12 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
     if (!added) {
         const SourceFile::Info& first = files[found->second].info;
         if (first.device != info.st_dev || first.inode != info.st_ino)
-            context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " + DisplayName(memberName) + "; skipped");
+            context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " +
+                          DisplayName(memberName) + "; skipped");
         return;
     }
-    files.push_back({hostPath.string(), memberName,
+    files.push_back({hostPath.string(),
+                     memberName,
                      {info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode, info.st_uid, info.st_gid}});
 }
 

@@ -6,7 +6,7 @@
 namespace lha {
 
 namespace extension_type {
-constexpr std::uint8_t HeaderCrc = 0x00;      // CRC-16 of the whole header
+constexpr std::uint8_t HeaderCrc = 0x00;  // CRC-16 of the whole header
 constexpr std::uint8_t FileName = 0x01;
 constexpr std::uint8_t DirectoryName = 0x02;  // parts ended by 0xFF
 constexpr std::uint8_t Comment = 0x3F;

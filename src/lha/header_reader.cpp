@@ -14,7 +14,7 @@ namespace lha {
 namespace {
 
 constexpr std::size_t kMaxExtendedHeader = 1 << 20;  // a larger header is not an archive
-constexpr std::uint64_t kScanLimit = 256 * 1024;      // the largest stub searched past
+constexpr std::uint64_t kScanLimit = 256 * 1024;     // the largest stub searched past
 
 HeaderResult Bad(std::string error) { return {HeaderStatus::Bad, std::move(error)}; }
 
@@ -28,8 +28,8 @@ struct Extensions {
     std::optional<std::uint64_t> packed64, original64;
 };
 
-void ApplyExtension(std::uint8_t type, const std::uint8_t* p, std::size_t size, std::size_t at,
-                    MemberHeader& header, Extensions& ext) {
+void ApplyExtension(std::uint8_t type, const std::uint8_t* p, std::size_t size, std::size_t at, MemberHeader& header,
+                    Extensions& ext) {
     auto text = [&] { return std::string(reinterpret_cast<const char*>(p), size); };
     switch (type) {
     case extension_type::HeaderCrc:
@@ -128,8 +128,7 @@ void FinishMember(MemberHeader& header, std::string joined) {
     header.path = Trimmed(std::move(joined));
     if (header.isSymlink) return;
     bool dirType = header.unixMode && (*header.unixMode & 0170000) == 0040000;
-    header.isDirectory = header.method == "-lhd-" || dirType ||
-                         (endsInSeparator && header.originalSize == 0);
+    header.isDirectory = header.method == "-lhd-" || dirType || (endsInSeparator && header.originalSize == 0);
 }
 
 void ApplySizesAndTime(MemberHeader& header, const Extensions& ext, bool unixTimeWins) {
@@ -207,7 +206,9 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     }
     header.dataOffset = offset + length;
     std::string name = WithSlashes(NameField(b.data() + 22, n, header));
-    if ((header.dosAttribute & dos_attribute::Directory) && header.method == "-lhd-" && !name.empty() && name.back() != '/') name += '/';
+    if ((header.dosAttribute & dos_attribute::Directory) && header.method == "-lhd-" && !name.empty() &&
+        name.back() != '/')
+        name += '/';
     FinishMember(header, std::move(name));
     return {HeaderStatus::Member, {}};
 }
@@ -293,8 +294,8 @@ HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& 
 bool KnownMethodLetters(const std::uint8_t* m) {
     if (m[0] != '-' || m[4] != '-') return false;
     std::string id(reinterpret_cast<const char*>(m + 1), 3);
-    return (id[0] == 'l' && id[1] == 'h') || id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" ||
-           id == "pm1" || id == "pm2";
+    return (id[0] == 'l' && id[1] == 'h') || id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" || id == "pm1" ||
+           id == "pm2";
 }
 
 // Where the signature of a self-extractor that stores a decoy member ends,
@@ -312,12 +313,12 @@ std::size_t FirstSignature(const std::vector<std::uint8_t>& window) {
 }  // namespace
 
 HeaderResult ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
-    std::uint8_t b[22] {};
+    std::uint8_t b[22]{};
     std::size_t got = file.ReadAt(offset, b, sizeof b);
     if (got == 0 || b[0] == 0) return {HeaderStatus::End, {}};
     if (got < 21) return Bad("truncated header");
     if (b[2] != '-' || b[6] != '-') return Bad("not an LZH header");
-    header = MemberHeader {};
+    header = MemberHeader{};
     header.headerOffset = offset;
     HeaderResult result;
     switch (b[20]) {

@@ -96,7 +96,8 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     SplitName split = Split(header);
     bool longName = split.name.size() > 230;
     std::vector<std::uint8_t> extensions;
-    if (!split.directory.empty()) PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
+    if (!split.directory.empty())
+        PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
     if (longName) PutExtension(extensions, extension_type::FileName, split.name);
     PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
     PutExtension(extensions, extension_type::UnixTime, Bytes32(static_cast<std::uint32_t>(header.mtime)));
@@ -108,7 +109,7 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     extensions.erase(extensions.begin(), extensions.begin() + 2);
     std::uint64_t skip = header.packedSize + extensions.size();
     if (skip > k32Bits) return error = "too large for header level 1 (use -h2)", false;
-    std::string name = longName ? std::string {} : split.name;
+    std::string name = longName ? std::string{} : split.name;
     out.assign(2, 0);
     PutMethodAndSizes(out, header, skip);
     Put32(out, ToDosTime(header.mtime));
@@ -132,9 +133,11 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
     std::vector<std::uint8_t> extensions;
     PutExtension(extensions, extension_type::FileName, split.name);
-    if (!split.directory.empty()) PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
+    if (!split.directory.empty())
+        PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
     PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
-    if (wide) PutExtension(extensions, extension_type::WideSizes, Bytes64(header.packedSize) + Bytes64(header.originalSize));
+    if (wide)
+        PutExtension(extensions, extension_type::WideSizes, Bytes64(header.packedSize) + Bytes64(header.originalSize));
     std::size_t length = 26 + 5 + extensions.size();
     // A total that is a multiple of 256 would start with the end marker's 0x00.
     // Readers disagree about the usual pad byte, so the CRC extension grows

@@ -6,7 +6,7 @@
 namespace lha {
 
 bool HostEnvironment::resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) {
-    std::filesystem::path path {std::string(argument)};
+    std::filesystem::path path{std::string(argument)};
     if (path.is_relative()) path = currentDirectory() / path;
     hostPath = path;
     if (hostPath.empty()) return error = "empty path", false;

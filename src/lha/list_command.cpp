@@ -12,7 +12,7 @@ const char kRule[] = " ---------------------- --------- --------- ------ -------
 
 std::string Stamp(std::int64_t mtime) {
     std::time_t t = static_cast<std::time_t>(mtime);
-    std::tm local {};
+    std::tm local{};
     char text[64] = "----------  --:--";
     if (localtime_r(&t, &local))
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
@@ -38,8 +38,7 @@ std::string Owner(const MemberHeader& header) {
 
 std::string Details(const MemberHeader& header) {
     char text[128];
-    std::snprintf(text, sizeof text, "%9llu %9llu %s %s %s %04X",
-                  static_cast<unsigned long long>(header.originalSize),
+    std::snprintf(text, sizeof text, "%9llu %9llu %s %s %s %04X", static_cast<unsigned long long>(header.originalSize),
                   static_cast<unsigned long long>(header.packedSize),
                   Ratio(header.packedSize, header.originalSize).c_str(), Stamp(header.mtime).c_str(),
                   DisplayName(header.method).c_str(), header.crc);

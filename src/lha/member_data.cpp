@@ -11,8 +11,7 @@ void CrcSink::Write(const std::uint8_t* data, std::size_t size) {
     if (next_) next_->Write(data, size);
 }
 
-bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error,
-                  bool forkOnly) {
+bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error, bool forkOnly) {
     if (!CanDecode(header.method)) return error = "unknown method " + DisplayName(header.method), false;
     if (header.endOffset() > archive.Size()) return error = "truncated data", false;
     RangeSource source(archive, header.dataOffset, header.packedSize);

@@ -76,12 +76,14 @@ bool SafeComponents(const std::string& path, std::vector<std::string>& parts, st
     return true;
 }
 
-MemberExtractor::MemberExtractor(int baseFd, const Environment* dos) : baseFd_(baseFd), dos_(dos), umask_(CurrentUmask()) {}
+MemberExtractor::MemberExtractor(int baseFd, const Environment* dos)
+    : baseFd_(baseFd), dos_(dos), umask_(CurrentUmask()) {}
 
 int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
     if (count == 0) return baseFd_;
     // Members come directory by directory: the last one opened is kept.
-    if (lastDirectory_.get() >= 0 && lastParts_.size() == count && std::equal(lastParts_.begin(), lastParts_.end(), parts.begin()))
+    if (lastDirectory_.get() >= 0 && lastParts_.size() == count &&
+        std::equal(lastParts_.begin(), lastParts_.end(), parts.begin()))
         return lastDirectory_.get();
     Descriptor current(dup(baseFd_));
     for (std::size_t i = 0; i < count; ++i) {
@@ -97,7 +99,8 @@ int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std:
         if (next < 0) {
             struct stat info {};
             bool link = fstatat(current.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-            error = link ? "a symbolic link is in its path" : "cannot make directory " + DisplayName(parts[i]) + ": " + std::strerror(errno);
+            error = link ? "a symbolic link is in its path"
+                         : "cannot make directory " + DisplayName(parts[i]) + ": " + std::strerror(errno);
             return -1;
         }
         current.reset(next);
@@ -142,7 +145,8 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
         if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
             return result.message = "it would replace the archive being read", result;
         if (options.numberedCopies) {
-            for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
+            for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+                 ++n) {
                 char suffix[8];
                 std::snprintf(suffix, sizeof suffix, ".%03d", n);
                 target = NameIn(directoryFd, name + suffix);

@@ -35,8 +35,8 @@ enum class ExtractOutcome { Extracted, Skipped, Failed };
 
 struct ExtractResult {
     ExtractOutcome outcome = ExtractOutcome::Failed;
-    std::string message;   // why skipped or failed
-    std::string writtenAs; // the name written, when it differs
+    std::string message;    // why skipped or failed
+    std::string writtenAs;  // the name written, when it differs
 };
 
 class MemberExtractor {

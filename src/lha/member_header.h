@@ -10,15 +10,15 @@ struct MemberHeader {
     std::string method = "-lh0-";
     std::uint64_t packedSize = 0;
     std::uint64_t originalSize = 0;
-    std::int64_t mtime = 0;          // seconds since 1970, UTC
+    std::int64_t mtime = 0;  // seconds since 1970, UTC
     std::uint8_t dosAttribute = 0x20;
     int level = 1;
-    char osId = 'U';                 // 0 when the header has none (level 0)
-    std::uint16_t crc = 0;           // CRC-16 of the original data
+    char osId = 'U';        // 0 when the header has none (level 0)
+    std::uint16_t crc = 0;  // CRC-16 of the original data
     // Directories and name joined with "/", as stored (no leading or
     // trailing separator); not yet checked for safety.
     std::string path;
-    std::string linkTarget;          // symbolic links only
+    std::string linkTarget;                 // symbolic links only
     std::optional<std::uint16_t> unixMode;  // with the file-type bits
     std::optional<std::uint16_t> uid, gid;
     std::string userName, groupName;

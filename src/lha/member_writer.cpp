@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +67,8 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
 
 // The header's final fields; false, the output as it was, when the header
 // would change size (the file grew while being read).
-bool FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, std::size_t firstSize, std::string& error) {
+bool FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, std::size_t firstSize,
+                  std::string& error) {
     std::vector<std::uint8_t> final;
     if (!EncodeHeader(header, final, error) || final.size() != firstSize) {
         out.Truncate(start);
@@ -84,14 +85,17 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     PreparedMember prepared;
     Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
     struct stat before {};
-    if (input.get() < 0 || fstat(input.get(), &before) != 0) return prepared.error = errno, prepared.ready = true, prepared;
+    if (input.get() < 0 || fstat(input.get(), &before) != 0)
+        return prepared.error = errno, prepared.ready = true, prepared;
     FileSource source(input.get());
     // Room for the size found and one byte more, to tell a file that grew.
-    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), kPreparedLimit) + 1);
+    std::vector<std::uint8_t> bytes(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), kPreparedLimit) + 1);
     std::size_t got = 0;
     while (std::size_t n = source.Read(bytes.data() + got, bytes.size() - got)) {
         got += n;
-        if (got == bytes.size() && got <= kPreparedLimit) bytes.resize(std::min<std::size_t>(2 * got, kPreparedLimit + 1));
+        if (got == bytes.size() && got <= kPreparedLimit)
+            bytes.resize(std::min<std::size_t>(2 * got, kPreparedLimit + 1));
     }
     if (source.error != 0) return prepared.error = source.error, prepared.ready = true, prepared;
     if (got > kPreparedLimit) return prepared;
@@ -119,8 +123,8 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     return prepared;
 }
 
-bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings, const PreparedMember& prepared,
-                   WrittenMember& written, std::string& error) {
+bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
+                   const PreparedMember& prepared, WrittenMember& written, std::string& error) {
     MemberHeader& header = written.header;
     header = HeaderFor(file, settings.level);
     std::vector<std::uint8_t> bytes;

@@ -56,8 +56,8 @@ constexpr std::uint64_t kPreparedLimit = kEncodeChunk;
 
 PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings);
 // Appends a prepared file as a member, as WriteMember would have written it.
-bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings, const PreparedMember& prepared,
-                   WrittenMember& written, std::string& error);
+bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
+                   const PreparedMember& prepared, WrittenMember& written, std::string& error);
 
 // Appends a member of another archive as it is, header and data.
 void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header);

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 
 std::string RandomSuffix() {
-    static std::mt19937_64 generator {std::random_device {}()};
+    static std::mt19937_64 generator{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += letters[generator() % 36];
@@ -42,7 +42,7 @@ WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)), er
 OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(directoryFd), name_(name) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
         // A long name leaves no room for a suffix within the 255 bytes of a name.
-        temporaryName_ = (name.size() > 200 ? std::string {} : name) + ".lhtmp-" + RandomSuffix();
+        temporaryName_ = (name.size() > 200 ? std::string{} : name) + ".lhtmp-" + RandomSuffix();
         fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
     }

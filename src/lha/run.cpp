@@ -53,10 +53,17 @@ int Run(Environment& environment, const std::vector<std::string>& arguments) {
     }
     Context context(environment, std::move(line));
     switch (context.line.command) {
-    case 'a': case 'u': case 'm': case 'f': RunUpdate(context); break;
+    case 'a':
+    case 'u':
+    case 'm':
+    case 'f': RunUpdate(context); break;
     case 'd': RunDelete(context); break;
-    case 'e': case 'x': case 't': case 'p': RunExtract(context); break;
-    case 'l': case 'v': RunList(context); break;
+    case 'e':
+    case 'x':
+    case 't':
+    case 'p': RunExtract(context); break;
+    case 'l':
+    case 'v': RunList(context); break;
     case 's': RunSelfExtracting(context); break;
     }
     return context.status;

@@ -38,7 +38,9 @@ std::string SelfExtractorScript(std::uint64_t stubSize) {
     std::string size = std::to_string(stubSize);
     return "MZ=0 # a self-extracting LZH archive: run it, or give it to sh; it extracts here\n"
            "s=$(mktemp) || exit 2\n"
-           "tail -c " + size + " \"$0\" > \"$s\" && chmod 700 \"$s\" && \"$s\" \"$0\" \"$@\"\n"
+           "tail -c " +
+           size +
+           " \"$0\" > \"$s\" && chmod 700 \"$s\" && \"$s\" \"$0\" \"$@\"\n"
            "r=$?; rm -f \"$s\"; exit $r\n";
 }
 

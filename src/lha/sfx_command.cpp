@@ -47,7 +47,7 @@ void RunSelfExtracting(Context& context) {
     if (stubFd < 0) return context.Fail("cannot read the self-extractor program " + stubPath.string());
     FileRandomAccess stub(stubFd);
     std::filesystem::path directory;
-    std::string base = context.line.groups.empty() ? std::string {} : context.line.groups[0].base;
+    std::string base = context.line.groups.empty() ? std::string{} : context.line.groups[0].base;
     if (!context.ResolveDirectory(base, false, directory)) return;
     int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd < 0) return context.Fail("cannot open directory " + DisplayName(base));
@@ -61,8 +61,8 @@ void RunSelfExtracting(Context& context) {
         mode_t mask = umask(022);
         umask(mask);
         out.Commit(0777 & ~mask, true);
-        context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) + (members == 1 ? " member, " : " members, ") +
-                    std::to_string(out.Position()) + " bytes");
+        context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) +
+                    (members == 1 ? " member, " : " members, ") + std::to_string(out.Position()) + " bytes");
     } catch (const WriteError& failure) {
         context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());
     }

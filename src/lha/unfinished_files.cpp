@@ -17,7 +17,7 @@ constexpr int kLongestName = 256;
 struct Slot {
     volatile std::sig_atomic_t used = 0;
     int directoryFd = -1;
-    char name[kLongestName] {};
+    char name[kLongestName]{};
 };
 Slot slots[kSlots];
 

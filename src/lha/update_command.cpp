@@ -91,10 +91,11 @@ private:
         FileCollector collector(context_, excluded_);
         if (command_ == 'f' && !context_.line.hasNames()) {
             std::filesystem::path base;
-            std::string firstBase = context_.line.groups.empty() ? std::string {} : context_.line.groups[0].base;
+            std::string firstBase = context_.line.groups.empty() ? std::string{} : context_.line.groups[0].base;
             if (!context_.ResolveDirectory(firstBase, false, base)) return;
             for (const MemberHeader& header : oldMembers_)
-                if (!header.isDirectory && !header.isSymlink) collector.CollectMember(base / LocalName(header), LocalName(header));
+                if (!header.isDirectory && !header.isSymlink)
+                    collector.CollectMember(base / LocalName(header), LocalName(header));
         } else if (context_.line.groups.empty()) {
             collector.Collect({});
         } else {
@@ -128,7 +129,7 @@ private:
         bool changes = false;
         for (std::size_t index = 0; index < oldMembers_.size(); ++index) {
             const MemberHeader& header = oldMembers_[index];
-            Planned entry {static_cast<int>(index), -1};
+            Planned entry{static_cast<int>(index), -1};
             auto found = byName.find(Key(LocalName(header)));
             if (found != byName.end() && !placed[found->second]) {
                 placed[found->second] = true;
@@ -162,7 +163,7 @@ private:
     bool IsStoredType(const std::string& name) const {
         std::string base = BaseName(name);
         auto dot = base.rfind('.');
-        std::string extension = dot == std::string::npos ? std::string {} : base.substr(dot + 1);
+        std::string extension = dot == std::string::npos ? std::string{} : base.substr(dot + 1);
         for (const char* known : kArchiveExtensions)
             if (ExtensionMatches(known, extension)) return true;
         for (const std::string& pattern : context_.line.storeExtensions)
@@ -178,7 +179,8 @@ private:
         for (std::size_t i = 0; i < plan_.size(); ++i) {
             for (; ahead < plan_.size() && (ahead <= i || !queue.Full()); ++ahead) {
                 const int file = plan_[ahead].file;
-                if (file >= 0 && PreparedQueue::Suits(files_[file])) queue.Start(ahead, files_[file], SettingsFor(files_[file]));
+                if (file >= 0 && PreparedQueue::Suits(files_[file]))
+                    queue.Start(ahead, files_[file], SettingsFor(files_[file]));
             }
             const Planned& entry = plan_[i];
             std::optional<PreparedMember> prepared;
@@ -200,13 +202,14 @@ private:
     // False when the file could not go in; an old member it was to replace stays.
     bool AddFile(OutputFile& out, const Planned& entry, const std::optional<PreparedMember>& prepared) {
         const SourceFile& file = files_[entry.file];
-        Moved moved {entry.file, {}};
+        Moved moved{entry.file, {}};
         std::string error;
         const bool written = prepared && prepared->ready
                                  ? WritePrepared(out, file, SettingsFor(file), *prepared, moved.member, error)
                                  : WriteMember(out, file, SettingsFor(file), moved.member, error);
         if (!written) {
-            context_.Warn(DisplayName(file.memberName) + ": " + error + (entry.old >= 0 ? "; the old copy stays" : "; not added"));
+            context_.Warn(DisplayName(file.memberName) + ": " + error +
+                          (entry.old >= 0 ? "; the old copy stays" : "; not added"));
             return false;
         }
         const MemberHeader& header = moved.member.header;
@@ -235,7 +238,8 @@ private:
     void DeleteMovedFiles() {
         Archive check;
         std::string error;
-        if (!check.Open(context_.archivePath, error)) return context_.Fail("cannot read back " + Shown() + "; no file deleted");
+        if (!check.Open(context_.archivePath, error))
+            return context_.Fail("cannot read back " + Shown() + "; no file deleted");
         std::map<std::uint64_t, MemberHeader> written;
         MemberHeader header;
         while (check.Next(header)) written[header.headerOffset] = header;
@@ -243,10 +247,13 @@ private:
         for (const Moved& moved : moved_) {
             const SourceFile& file = files_[moved.file];
             if (VerifiedCopy(check, written, moved, error) && Unchanged(file, moved.member)) {
-                if (UnlinkPath(file.hostPath) == 0) ++deleted;
-                else context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
+                if (UnlinkPath(file.hostPath) == 0)
+                    ++deleted;
+                else
+                    context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
             } else {
-                context_.Warn(DisplayName(file.memberName) + ": not deleted, " + (error.empty() ? "it changed while being moved" : error));
+                context_.Warn(DisplayName(file.memberName) + ": not deleted, " +
+                              (error.empty() ? "it changed while being moved" : error));
             }
         }
         if (!context_.line.quiet) Report(std::to_string(deleted) + (deleted == 1 ? " file moved" : " files moved"));
@@ -259,7 +266,8 @@ private:
         if (found == written.end() || found->second.crc != moved.member.sourceCrc)
             return error = "its copy in the archive does not check", false;
         CrcSink discard;
-        if (!DecodeMember(check.file(), found->second, discard, error)) return error = "its copy in the archive: " + error, false;
+        if (!DecodeMember(check.file(), found->second, discard, error))
+            return error = "its copy in the archive: " + error, false;
         return true;
     }
 

@@ -1,6 +1,6 @@
-#include "program/labels.h"
 #include "common/ascii_case.h"
 #include "menu/fitted_text.h"
+#include "program/labels.h"
 #include "program/program.h"
 
 namespace kestrun {
@@ -66,10 +66,18 @@ bool StartActivity(Machine& machine, const std::string& activity, std::string& A
                    std::string& ArchiverDir) {
     if (activity.size() != 1) return false;  // keys without a character
     switch (activity.front()) {
-    case 'a': case 'u': case 'm': SourceForm(machine, activity); return true;
-    case 'e': case 's': case 'b': case 'i': StorageForm(machine, activity, ArchiverDrive, ArchiverDir); return true;
-    case 'd': case 'f': ArchiveForm(machine, activity); return true;
-    case 'l': case 'p': case 'h': ListForm(machine, activity, ArchiverDrive, ArchiverDir); return true;
+    case 'a':
+    case 'u':
+    case 'm': SourceForm(machine, activity); return true;
+    case 'e':
+    case 's':
+    case 'b':
+    case 'i': StorageForm(machine, activity, ArchiverDrive, ArchiverDir); return true;
+    case 'd':
+    case 'f': ArchiveForm(machine, activity); return true;
+    case 'l':
+    case 'p':
+    case 'h': ListForm(machine, activity, ArchiverDrive, ArchiverDir); return true;
     case 'x': PathExtractForm(machine, activity); return true;
     case 'g': ShowDirectory(machine, ArchiverDrive, ArchiverDir); return true;
     case '+': FindArchiver(machine, ArchiverDrive, ArchiverDir); return true;
@@ -105,8 +113,7 @@ void MainMenu(Machine& machine, std::string& ArchiverDrive, std::string& Archive
     ChooseActivity(machine, activity, ArchiverDrive, ArchiverDir);
 }
 
-void ChooseActivity(Machine& machine, std::string& activity, std::string& ArchiverDrive,
-                    std::string& ArchiverDir) {
+void ChooseActivity(Machine& machine, std::string& activity, std::string& ArchiverDrive, std::string& ArchiverDir) {
     machine.ArmErrorTrap();
     do {
         activity = LowerCased(machine.ReadKey());

@@ -1,6 +1,6 @@
-#include "program/unwind.h"
 #include "program/archiver_location.h"
 #include "program/program.h"
+#include "program/unwind.h"
 
 namespace kestrun {
 
@@ -44,8 +44,7 @@ int RunKestrun(Machine& machine) {
     try {
         StartUp(machine, location);
         RunMainLoop(machine, location);
-    } catch (const EndTheProgram&) {
-    }
+    } catch (const EndTheProgram&) {}
     return 0;
 }
 

@@ -88,19 +88,45 @@ auto Machine::Step(Operation operation) -> decltype(operation()) {
     }
 }
 
-void Machine::GraphicsScreen() { Step([&] { console_->GraphicsScreen(); }); }
-void Machine::TextScreen() { Step([&] { console_->TextScreen(); }); }
-void Machine::ClearScreen() { Step([&] { console_->ClearScreen(); }); }
-void Machine::SetColours(int fg, int bg) { Step([&] { console_->SetColours(fg, bg); }); }
-void Machine::PlaceCursor(int row, int column) { Step([&] { console_->PlaceCursor(row, column); }); }
-void Machine::Print(std::string_view text, bool endLine) { Step([&] { console_->Print(text, endLine); }); }
-void Machine::PrintNumber(long value, bool endLine) { Step([&] { console_->PrintNumber(value, endLine); }); }
-std::string Machine::ReadKey() { return Step([&] { return console_->ReadKey(); }); }
-std::string Machine::PromptedLineInput() { return Step([&] { return console_->PromptedLineInput(); }); }
-std::string Machine::WholeLineInput() { return Step([&] { return console_->WholeLineInput(); }); }
-void Machine::Pause(int seconds) { Step([&] { console_->Pause(seconds); }); }
-void Machine::Tone(int hertz, int ticks) { Step([&] { console_->Tone(hertz, ticks); }); }
-void Machine::Bell() { Step([&] { console_->Bell(); }); }
+void Machine::GraphicsScreen() {
+    Step([&] { console_->GraphicsScreen(); });
+}
+void Machine::TextScreen() {
+    Step([&] { console_->TextScreen(); });
+}
+void Machine::ClearScreen() {
+    Step([&] { console_->ClearScreen(); });
+}
+void Machine::SetColours(int fg, int bg) {
+    Step([&] { console_->SetColours(fg, bg); });
+}
+void Machine::PlaceCursor(int row, int column) {
+    Step([&] { console_->PlaceCursor(row, column); });
+}
+void Machine::Print(std::string_view text, bool endLine) {
+    Step([&] { console_->Print(text, endLine); });
+}
+void Machine::PrintNumber(long value, bool endLine) {
+    Step([&] { console_->PrintNumber(value, endLine); });
+}
+std::string Machine::ReadKey() {
+    return Step([&] { return console_->ReadKey(); });
+}
+std::string Machine::PromptedLineInput() {
+    return Step([&] { return console_->PromptedLineInput(); });
+}
+std::string Machine::WholeLineInput() {
+    return Step([&] { return console_->WholeLineInput(); });
+}
+void Machine::Pause(int seconds) {
+    Step([&] { console_->Pause(seconds); });
+}
+void Machine::Tone(int hertz, int ticks) {
+    Step([&] { console_->Tone(hertz, ticks); });
+}
+void Machine::Bell() {
+    Step([&] { console_->Bell(); });
+}
 
 void Machine::BoxOutline(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
     Step([&] { console_->BoxOutline(x1, y1, x2, y2, colour, style); });
@@ -114,9 +140,15 @@ void Machine::CellStringWrite(std::string_view text, int attribute, int row, int
     Step([&] { console_->CellStringWrite(text, attribute, row, column); });
 }
 
-int Machine::RunCommand(std::string_view command) { return Step([&] { return shell_->RunCommand(command); }); }
-void Machine::MakeDriveCurrent(std::string_view drive) { Step([&] { dos_->MakeDriveCurrent(drive); }); }
-void Machine::ChangeDirectory(std::string_view path) { Step([&] { dos_->ChangeDirectory(path); }); }
+int Machine::RunCommand(std::string_view command) {
+    return Step([&] { return shell_->RunCommand(command); });
+}
+void Machine::MakeDriveCurrent(std::string_view drive) {
+    Step([&] { dos_->MakeDriveCurrent(drive); });
+}
+void Machine::ChangeDirectory(std::string_view path) {
+    Step([&] { dos_->ChangeDirectory(path); });
+}
 
 std::string Machine::CurrentDirectory(std::string_view drive) {
     return Step([&] { return dos_->CurrentDirectory(drive); });

@@ -31,16 +31,14 @@ void RunTransferCommand(Machine& machine, const std::string& localDrive, const s
                         const std::string& archiveDrive, const std::string& archiveDir,
                         const std::string& ArchiverDrive, const std::string& ArchiverDir);
 void RunArchiveCommand(Machine& machine, const std::string& activity, const std::string& archiveDrive,
-                       const std::string& archiveDir, const std::string& archiveName,
-                       const std::string& filesToProcess, const std::string& ArchiverDrive,
-                       const std::string& ArchiverDir);
-void PrintDir(Machine& machine, std::string& activity, const std::string& archiveDrive,
-              const std::string& archiveDir, const std::string& archiveName, const std::string& ArchiverDrive,
-              const std::string& ArchiverDir);
+                       const std::string& archiveDir, const std::string& archiveName, const std::string& filesToProcess,
+                       const std::string& ArchiverDrive, const std::string& ArchiverDir);
+void PrintDir(Machine& machine, std::string& activity, const std::string& archiveDrive, const std::string& archiveDir,
+              const std::string& archiveName, const std::string& ArchiverDrive, const std::string& ArchiverDir);
 void ExtractSingle(Machine& machine, const std::string& localDrive, const std::string& localDir,
                    const std::string& memberName, const std::string& archiveName, const std::string& activity,
-                   const std::string& archiveDrive, const std::string& archiveDir,
-                   const std::string& ArchiverDrive, const std::string& ArchiverDir);
+                   const std::string& archiveDrive, const std::string& archiveDir, const std::string& ArchiverDrive,
+                   const std::string& ArchiverDir);
 void CopyFile(MachineFiles& files, const std::string& source, const std::string& destination, short& copyStatus);
 void DeleteFile(MachineFiles& files, const std::string& path, short& copyStatus);
 

@@ -1,5 +1,5 @@
-#include "program/archiver_location.h"
 #include "common/ascii_case.h"
+#include "program/archiver_location.h"
 #include "program/print_at.h"
 #include "program/program.h"
 

@@ -40,9 +40,14 @@ RoutineRun RunOnDriveD(const std::function<void(Machine&)>& routine, const std::
 }
 
 TEST(RunTransferCommand, WaitsOnlyAfterExtractionAndReturnsToTheArchiversDrive) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a", ""}, {"u", ""}, {"m", ""}, {"b", ""}, {"i", ""}, {"x", ""},
-        {"e", "HIT ANY KEY TO ENTER"}, {"s", "HIT ANY KEY TO ENTER"}};
+    const std::pair<const char*, const char*> cases[] = {{"a", ""},
+                                                         {"u", ""},
+                                                         {"m", ""},
+                                                         {"b", ""},
+                                                         {"i", ""},
+                                                         {"x", ""},
+                                                         {"e", "HIT ANY KEY TO ENTER"},
+                                                         {"s", "HIT ANY KEY TO ENTER"}};
     for (const auto& [activityKey, prompt] : cases) {
         const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
@@ -65,7 +70,7 @@ TEST(RunTransferCommand, WaitsOnlyAfterExtractionAndReturnsToTheArchiversDrive) 
 TEST(RunTransferCommand, AFailedCommandWaitsForAKey) {
     const std::pair<const char*, const char*> cases[] = {
         {"a", "HIT ANY KEY TO CONTINUE"}, {"u", "HIT ANY KEY TO CONTINUE"}, {"m", "HIT ANY KEY TO CONTINUE"},
-        {"x", "HIT ANY KEY TO CONTINUE"}, {"e", "HIT ANY KEY TO ENTER"}, {"i", ""}};
+        {"x", "HIT ANY KEY TO CONTINUE"}, {"e", "HIT ANY KEY TO ENTER"},    {"i", ""}};
     for (const auto& [activityKey, prompt] : cases) {
         const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
@@ -76,11 +81,11 @@ TEST(RunTransferCommand, AFailedCommandWaitsForAKey) {
         EXPECT_EQ(r.prompt, prompt);
         EXPECT_EQ(r.run.currentDirectory.substr(0, 2), "C:");
     }
-    const RoutineRun backup = RunOnDriveD(
-        [](Machine& m) { RunTransferCommand(m, "q", "", "", "N.LZH", "b", "c", "", "C", ""); }, "k", true);
+    const RoutineRun backup =
+        RunOnDriveD([](Machine& m) { RunTransferCommand(m, "q", "", "", "N.LZH", "b", "c", "", "C", ""); }, "k", true);
     EXPECT_EQ(backup.prompt, "HIT ANY KEY TO CONTINUE");
-    const RoutineRun freshen = RunOnDriveD(
-        [](Machine& m) { RunArchiveCommand(m, "f", "c", "", "N.LZH", "", "C", ""); }, "k", true);
+    const RoutineRun freshen =
+        RunOnDriveD([](Machine& m) { RunArchiveCommand(m, "f", "c", "", "N.LZH", "", "C", ""); }, "k", true);
     EXPECT_EQ(freshen.prompt, "HIT ANY KEY TO CONTINUE");
     EXPECT_EQ(freshen.run.unwound, "ShowMainMenu");
 }
@@ -92,9 +97,9 @@ TEST(RunArchiveCommand, WaitsAfterListAndDeleteButNotFreshen) {
         const std::string activity = activityKey;  // clang 14 cannot capture a structured binding
         SCOPED_TRACE(activity);
         const RoutineRun r =
-            RunOnDriveD([&, activity = activity](Machine& m) {
-                RunArchiveCommand(m, activity, "c", "", "N.LZH", "F.TXT", "C", "");
-            }, "k");
+            RunOnDriveD([&, activity = activity](
+                            Machine& m) { RunArchiveCommand(m, activity, "c", "", "N.LZH", "F.TXT", "C", ""); },
+                        "k");
         EXPECT_EQ(r.run.unwound, "ShowMainMenu");
         EXPECT_EQ(r.prompt, prompt);
         EXPECT_EQ(r.run.currentDirectory.substr(0, 2), "C:");
@@ -109,8 +114,8 @@ TEST(RunArchiveCommand, AnArchiverNeverLocatedLeavesTheDriveAsItWas) {
 
 // The pause's key is taken by the pause alone.
 TEST(RunTransferCommand, ThePauseKeyIsNotActedUpon) {
-    const RoutineRun r = RunOnDriveD(
-        [](Machine& m) { RunTransferCommand(m, "d", "", "", "N.LZH", "e", "c", "", "C", ""); }, "q");
+    const RoutineRun r =
+        RunOnDriveD([](Machine& m) { RunTransferCommand(m, "d", "", "", "N.LZH", "e", "c", "", "C", ""); }, "q");
     EXPECT_EQ(r.prompt, "HIT ANY KEY TO ENTER");
     EXPECT_EQ(r.run.unwound, "ShowMainMenu");
 }

@@ -148,9 +148,9 @@ TEST_F(CopyFileTest, DeleteFileReportsItsDosCodes) {
         std::string path;
         short status;
     };
-    for (const Case& c : {Case{"", 1}, Case{std::string("C:\\GONE.TXT") + '\0', 0},
-                          Case{std::string("C:\\GONE.TXT") + '\0', 2},
-                          Case{std::string("C:\\nodir\\X.TXT") + '\0', 3}}) {
+    for (const Case& c :
+         {Case{"", 1}, Case{std::string("C:\\GONE.TXT") + '\0', 0}, Case{std::string("C:\\GONE.TXT") + '\0', 2},
+          Case{std::string("C:\\nodir\\X.TXT") + '\0', 3}}) {
         SCOPED_TRACE(c.path);
         short status = 99;
         DeleteFile(files_, c.path, status);

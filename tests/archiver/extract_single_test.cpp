@@ -50,8 +50,8 @@ TEST(ExtractSingle, RefusesANameThatIsNotOneFile) {
 TEST(ExtractSingle, AFailedCopyKeepsTheExtractedFileAndSaysWhereItIs) {
     ActivityDesk desk;
     const RunResult run = desk.Run(MakeArchive + ExtractSingle("nodir", "A.TXT") + Keys(" "));
-    EXPECT_EQ(run.commands, (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH A.TXT",
-                                                      "lha i c:\\arc\\W.LZH d:\\nodir\\"}));
+    EXPECT_EQ(run.commands,
+              (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH A.TXT", "lha i c:\\arc\\W.LZH d:\\nodir\\"}));
     EXPECT_EQ(desk.tree.ReadFile("c/lha/A.TXT"), "alpha text\r\n");
     const Screen* report = FirstScreenWith(run, "HIT ANY KEY TO ENTER");
     ASSERT_NE(report, nullptr);
@@ -63,8 +63,8 @@ TEST(ExtractSingle, AFailedCopyKeepsTheExtractedFileAndSaysWhereItIs) {
 TEST(ExtractSingle, AMemberThatIsNotInTheArchiveIsReportedAndNothingIsTouched) {
     ActivityDesk desk;
     const RunResult run = desk.Run(MakeArchive + ExtractSingle("", "NONE.TXT") + Keys(" "));
-    EXPECT_EQ(run.commands, (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH NONE.TXT",
-                                                      "lha i c:\\arc\\W.LZH d:\\"}));
+    EXPECT_EQ(run.commands,
+              (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH NONE.TXT", "lha i c:\\arc\\W.LZH d:\\"}));
     const Screen* report = FirstScreenWith(run, "NONE.TXT was not extracted, so nothing was copied.");
     ASSERT_NE(report, nullptr);
     EXPECT_NE(AllText(*report).find("lha: no member matches"), std::string::npos) << AllText(*report);
@@ -88,8 +88,8 @@ TEST(ExtractSingle, AMemberNamedWithItsDirectoryIsMovedUnderItsLastName) {
     ActivityDesk desk;
     desk.tree.WriteFile("d/src/deep/NOTE.TXT", "note");
     std::filesystem::create_directories(desk.tree.root() / "d/keep");
-    const RunResult run = desk.Run(MakeArchive + Keys("b") + Keys("d") + Keys("c") + Keys("arc\r") +
-                                   Keys("W.LZH\r") + ExtractSingle("keep", "src\\deep\\NOTE.TXT"));
+    const RunResult run = desk.Run(MakeArchive + Keys("b") + Keys("d") + Keys("c") + Keys("arc\r") + Keys("W.LZH\r") +
+                                   ExtractSingle("keep", "src\\deep\\NOTE.TXT"));
     EXPECT_EQ(run.commands.at(2), "lha e c:\\arc\\W.LZH src\\deep\\NOTE.TXT");
     EXPECT_EQ(desk.tree.ReadFile("d/keep/NOTE.TXT"), "note");
     EXPECT_FALSE(desk.tree.Exists("c/lha/NOTE.TXT"));
@@ -98,7 +98,8 @@ TEST(ExtractSingle, AMemberNamedWithItsDirectoryIsMovedUnderItsLastName) {
 // A user's file, older than any member, so that an extraction would replace it.
 void WriteOldFile(DriveTree& tree, const std::string& relative, const std::string& contents) {
     const std::filesystem::path file = tree.WriteFile(relative, contents);
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
 }
 
 // Every way the archiver could come to extract somewhere else than where
@@ -107,15 +108,15 @@ void WriteOldFile(DriveTree& tree, const std::string& relative, const std::strin
 TEST(ExtractSingle, NeverReplacesOrLeavesAFileWhereverTheArchiverWouldExtract) {
     struct Case {
         const char* name;
-        KeyScript before;      // keys from the main menu, before the activity
+        KeyScript before;  // keys from the main menu, before the activity
         const char* member;
         const char* userFile;  // a file of the user's that must stay as it was
         const char* stray;     // a file that must not appear
     } cases[] = {
         {"directory changed in the DOS shell", Keys("*") + Keys("cd \\work\r") + Keys("exit\r"), "A.TXT",
          "c/work/A.TXT", "d/A.TXT"},
-        {"directory changed, the user's file named in another case",
-         Keys("*") + Keys("cd \\work\r") + Keys("exit\r"), "A.TXT", "c/work/a.txt", "c/work/A.TXT"},
+        {"directory changed, the user's file named in another case", Keys("*") + Keys("cd \\work\r") + Keys("exit\r"),
+         "A.TXT", "c/work/a.txt", "c/work/A.TXT"},
         {"a failed change to the archiver's directory",
          Keys("*") + Keys("cd \\work\r") + Keys("exit\r") + Keys("+") + Keys("y") + Keys("c") + Keys("nowhere\r") +
              Keys(" "),
@@ -160,8 +161,8 @@ TEST(ExtractSingle, TakesTheMemberFromTheFolderItWasExtractedInto) {
 TEST(ExtractSingle, AMemberNamedWithSlashesIsMovedUnderItsLastName) {
     ActivityDesk desk;
     desk.tree.WriteFile("d/src/deep/NOTE.TXT", "note");
-    const RunResult run = desk.Run(MakeArchive + Keys("b") + Keys("d") + Keys("c") + Keys("arc\r") +
-                                   Keys("W.LZH\r") + ExtractSingle("", "src/deep/NOTE.TXT"));
+    const RunResult run = desk.Run(MakeArchive + Keys("b") + Keys("d") + Keys("c") + Keys("arc\r") + Keys("W.LZH\r") +
+                                   ExtractSingle("", "src/deep/NOTE.TXT"));
     EXPECT_EQ(run.commands.at(2), "lha e c:\\arc\\W.LZH src/deep/NOTE.TXT");
     EXPECT_FALSE(desk.tree.Exists("c/lha/NOTE.TXT"));
     EXPECT_EQ(desk.tree.ReadFile("d/NOTE.TXT"), "note");

@@ -7,7 +7,9 @@
 namespace codec_test {
 namespace {
 
-std::uint16_t CrcOf(const std::string& s) { return lha::Crc16(0, reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+std::uint16_t CrcOf(const std::string& s) {
+    return lha::Crc16(0, reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
 
 TEST(Crc16, KnownVectors) {
     EXPECT_EQ(CrcOf(""), 0x0000);

@@ -59,7 +59,8 @@ TEST(FixtureDecode, EveryMemberMatchesTheManifest) {
 TEST(FixtureDecode, DamagedMembersAreReported) {
     const std::vector<Member> members = ReadMembers(ReadFile(kFixtures + "dos-lha213/lh5_long.lzh"));
     const Member& m = members.at(0);
-    for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{40}, m.packed.size() / 2, m.packed.size() - 1}) {
+    for (std::size_t keep :
+         {std::size_t{0}, std::size_t{1}, std::size_t{40}, m.packed.size() / 2, m.packed.size() - 1}) {
         Bytes cut(m.packed.begin(), m.packed.begin() + keep);
         Bytes out;
         EXPECT_EQ(DecodeAll(m.method, cut, m.originalSize, out), lha::DecodeStatus::Truncated) << keep;

@@ -55,9 +55,15 @@ TEST_F(Interop, ReadersOpenWhatTheEncodersWrite) {
         mixed.insert(mixed.end(), noise.begin(), noise.end());
         for (int i = 0; i < 3000; ++i) mixed.insert(mixed.end(), {std::uint8_t(i), 0x8b, 0x45, std::uint8_t(i * 7)});
     }
-    const std::vector<Bytes> inputs = {mixed, {0x41}, Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, SampleText(8192),
-                                       SampleText(65536 * 3 + 17), RandomBytes(20000, 5), runs,
-                                       FibonacciBytes(), SampleText(800000)};
+    const std::vector<Bytes> inputs = {mixed,
+                                       {0x41},
+                                       Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'},
+                                       SampleText(8192),
+                                       SampleText(65536 * 3 + 17),
+                                       RandomBytes(20000, 5),
+                                       runs,
+                                       FibonacciBytes(),
+                                       SampleText(800000)};
     for (int method : {5, 6, 7}) {
         for (bool optimal : {false, true}) {
             for (const Bytes& input : inputs) {

@@ -30,8 +30,8 @@ private:
 };
 
 // The longest earlier match at `pos` within `window`, not before the data.
-void LongestMatch(const Bytes& data, std::size_t pos, std::size_t window, std::size_t minLength,
-                  std::size_t maxLength, std::size_t& length, std::size_t& distance) {
+void LongestMatch(const Bytes& data, std::size_t pos, std::size_t window, std::size_t minLength, std::size_t maxLength,
+                  std::size_t& length, std::size_t& distance) {
     length = 0;
     distance = 0;
     const std::size_t limit = std::min(maxLength, data.size() - pos);

@@ -26,7 +26,8 @@ TEST(OldMethods, StoredDataAndDirectories) {
     for (const char* method : {"-lh0-", "-lz4-", "-pm0-"}) {
         EXPECT_EQ(DecodeAll(method, data, data.size(), out, 999), lha::DecodeStatus::Ok);
         EXPECT_TRUE(out == data);
-        EXPECT_EQ(DecodeAll(method, Bytes(data.begin(), data.begin() + 100), data.size(), out), lha::DecodeStatus::Truncated);
+        EXPECT_EQ(DecodeAll(method, Bytes(data.begin(), data.begin() + 100), data.size(), out),
+                  lha::DecodeStatus::Truncated);
     }
     EXPECT_EQ(DecodeAll("-lhd-", {}, 0, out), lha::DecodeStatus::Ok);
     EXPECT_TRUE(out.empty());

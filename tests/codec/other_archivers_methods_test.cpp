@@ -82,8 +82,8 @@ TEST(OtherArchiversMethods, CutShortOrDamagedStreamsFailWithinTheDeclaredSize) {
         const Member m = SampleMember(sample);
         for (std::size_t keep : {std::size_t{0}, std::size_t{3}, m.packed.size() / 2, m.packed.size() - 1}) {
             Bytes out;
-            const lha::DecodeStatus status = DecodeAll(m.method, Bytes(m.packed.begin(), m.packed.begin() + keep),
-                                                       m.originalSize, out);
+            const lha::DecodeStatus status =
+                DecodeAll(m.method, Bytes(m.packed.begin(), m.packed.begin() + keep), m.originalSize, out);
             EXPECT_TRUE(status == lha::DecodeStatus::Truncated || status == lha::DecodeStatus::Corrupt) << keep;
             EXPECT_LE(out.size(), m.originalSize);
         }

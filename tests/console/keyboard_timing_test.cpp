@@ -49,8 +49,12 @@ TEST(KeyText, KeysGiveTheirCharacterOrAZeroAndTheScanCode) {
 TEST(ScriptedHostKeys, TextTurnsIntoKeysWithControlCharactersAsNamedKeys) {
     ScriptedHost host;
     host.AddKeys("a\r\x1b\b\t\xDB");
-    const std::vector<Key> expected = {Key::Char('a'), Key::Named(KeyName::Enter), Key::Named(KeyName::Escape),
-                                       Key::Named(KeyName::Backspace), Key::Named(KeyName::Tab), Key::Char(0xDB)};
+    const std::vector<Key> expected = {Key::Char('a'),
+                                       Key::Named(KeyName::Enter),
+                                       Key::Named(KeyName::Escape),
+                                       Key::Named(KeyName::Backspace),
+                                       Key::Named(KeyName::Tab),
+                                       Key::Char(0xDB)};
     EXPECT_EQ(host.keysLeft(), expected.size());
     for (const Key& key : expected) EXPECT_EQ(host.WaitKey(-1), key);
     EXPECT_EQ(host.WaitKey(5), std::nullopt);  // a limited wait runs out

@@ -49,7 +49,8 @@ TEST_F(ScreenDrawing, DashedStyleOverASolidBoxGivesRunsOfTwoAndTwo) {
             ASSERT_EQ(outline[i], (i % 4) < 2 ? 12 : 14) << "pixel " << i << " of the outline at " << inset;
     }
     // One pixel of background between the two, and nothing drawn inside or outside.
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{6, 6}, {6, 100}, {320, 344}, {634, 200}, {4, 4}, {8, 8}, {320, 175}})
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{6, 6}, {6, 100}, {320, 344}, {634, 200}, {4, 4}, {8, 8}, {320, 175}})
         EXPECT_EQ(screen().pixel(x, y), 0) << x << "," << y;
 }
 

@@ -50,8 +50,8 @@ TEST_F(Snapshots, APngHoldsTheScreenExactlyInTheEgaPalette) {
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(image.at(x, y), Screen::Palette()[console.screen().shownPixel(x, y)]) << x << "," << y;
-    EXPECT_EQ(image.at(0, 0), 0x0000AAu);    // the blue background
-    EXPECT_EQ(image.at(5, 5), 0xFFFF55u);    // yellow frame
+    EXPECT_EQ(image.at(0, 0), 0x0000AAu);      // the blue background
+    EXPECT_EQ(image.at(5, 5), 0xFFFF55u);      // yellow frame
     EXPECT_EQ(image.at(100, 101), 0xFF55FFu);  // light magenta
 }
 

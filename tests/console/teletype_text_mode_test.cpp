@@ -70,7 +70,7 @@ TEST(TextScreen, CellsShowTheirOwnColoursAndSwitchingBackClears) {
     // No pixel drawing in the text mode.
     console.FilledBox(0, 0, 639, 349, 12);
     EXPECT_EQ(console.screen().pixel(600, 300), 1);  // as the switch cleared it, 11 on 1
-    console.TextScreen();  // asking again changes nothing
+    console.TextScreen();                            // asking again changes nothing
     EXPECT_EQ(console.screen().rowText(1).substr(0, 4), "type");
     console.GraphicsScreen();
     EXPECT_EQ(console.screen().rowText(1), std::string(80, ' '));

@@ -69,7 +69,7 @@ TEST_F(DriveOperations, ChangeDirectoryKeepsADirectoryPerDrive) {
     dos.ChangeDirectory("..");
     EXPECT_EQ(dos.CurrentDirectory(), "D:\\");
     EXPECT_EQ(dos.CurrentDirectory("c"), "C:\\Util\\Lha");
-    dos.ChangeDirectory("c:/dos/");  // forward slashes and a trailing separator
+    dos.ChangeDirectory("c:/dos/");       // forward slashes and a trailing separator
     dos.ChangeDirectory("c:\\\\Util  ");  // a doubled separator counts once, trailing blanks not at all
     EXPECT_EQ(dos.CurrentDirectory("c"), "C:\\Util");
     dos.ChangeDirectory("C:\\");
@@ -82,9 +82,16 @@ TEST_F(DriveOperations, ChangeDirectoryRaisesTheNumbersOfItsFailures) {
         const char* path;
         int number;
     } cases[] = {
-        {"c:\\nothing", 76}, {"c:\\util\\nothing\\deeper", 76}, {"", 76},  {"q:\\", 76},
-        {"c:\\..", 76},      {"c:\\ut*", 76},                   {"c:\\a|b", 76}, {"c:\\readme.txt", 75},
-        {"c:\\readme.txt\\x", 76}, {"a:\\", 71},
+        {"c:\\nothing", 76},
+        {"c:\\util\\nothing\\deeper", 76},
+        {"", 76},
+        {"q:\\", 76},
+        {"c:\\..", 76},
+        {"c:\\ut*", 76},
+        {"c:\\a|b", 76},
+        {"c:\\readme.txt", 75},
+        {"c:\\readme.txt\\x", 76},
+        {"a:\\", 71},
     };
     for (const auto& c : cases) EXPECT_EQ(RaisedNumber([&] { dos.ChangeDirectory(c.path); }), c.number) << c.path;
     EXPECT_EQ(dos.CurrentDirectory(), "C:\\dos");  // nothing changed by a failure

@@ -25,12 +25,24 @@ TEST_F(FindFirst, GivesTheFirstOrdinaryFileByNameWithDosWildcards) {
         const char* pattern;
         const char* found;
     } cases[] = {
-        {"*.TXT", "a.b.txt"},        {"*.*", "a.b.txt"},      {"z*.txt", "Zeta.TXT"},
-        {"lha.exe", "LHA.EXE"},      {"LHA.EX?", "LHA.EXE"},  {"*.", "readme"},
-        {"readme.*", "readme"},      {"n?tes.txt", "notes.txt"}, {"c:\\work\\NOTES.TXT", "notes.txt"},
-        {"\\work\\*.exe", "LHA.EXE"}, {"c:*.exe", "LHA.EXE"}, {"*.zip", ""},
-        {"dir.txt", ""},             {"only-dirs\\*.*", ""},  {".hidden.txt", ""},
-        {"nowhere\\*.*", ""},        {"", ""},                {"c:\\work\\", ""},
+        {"*.TXT", "a.b.txt"},
+        {"*.*", "a.b.txt"},
+        {"z*.txt", "Zeta.TXT"},
+        {"lha.exe", "LHA.EXE"},
+        {"LHA.EX?", "LHA.EXE"},
+        {"*.", "readme"},
+        {"readme.*", "readme"},
+        {"n?tes.txt", "notes.txt"},
+        {"c:\\work\\NOTES.TXT", "notes.txt"},
+        {"\\work\\*.exe", "LHA.EXE"},
+        {"c:*.exe", "LHA.EXE"},
+        {"*.zip", ""},
+        {"dir.txt", ""},
+        {"only-dirs\\*.*", ""},
+        {".hidden.txt", ""},
+        {"nowhere\\*.*", ""},
+        {"", ""},
+        {"c:\\work\\", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(dos.FindFirst(c.pattern), c.found) << c.pattern;
 }

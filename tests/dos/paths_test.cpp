@@ -32,8 +32,13 @@ TEST_F(Paths, ToHostRaisesDosCodes) {
         const char* path;
         int code;
     } cases[] = {
-        {"c:\\nothing\\x.txt", 3}, {"c:\\readme.txt\\x", 3}, {"c:\\w*\\x", 3}, {"c:\\a<b", 3},
-        {"c:\\..\\x", 3},          {"q:\\x", 15},            {"a:\\x", 21},
+        {"c:\\nothing\\x.txt", 3},
+        {"c:\\readme.txt\\x", 3},
+        {"c:\\w*\\x", 3},
+        {"c:\\a<b", 3},
+        {"c:\\..\\x", 3},
+        {"q:\\x", 15},
+        {"a:\\x", 21},
     };
     for (const auto& c : cases) EXPECT_EQ(RaisedCode([&] { dos.ToHost(c.path); }), c.code) << c.path;
 }

@@ -43,9 +43,9 @@ TEST(ArchiveForm, XOrEnterAtTheDriveReturnsToTheMenu) {
 // Nothing but the drive is tested: every line reaches the archiver as typed.
 TEST(ArchiveForm, HandsEveryLineOnAsTyped) {
     ActivityDesk desk;
-    const RunResult run = desk.Run(Keys("d") + Keys("c") + Keys("\\arc\r") + Keys("\r") + Keys("\r") + Keys(" ") +
-                                   Keys("d") + Keys("C") + Keys("\r") + Keys("NONE.LZH\r") + Keys("A.TXT B.TXT\r") +
-                                   Keys(" "));
+    const RunResult run =
+        desk.Run(Keys("d") + Keys("c") + Keys("\\arc\r") + Keys("\r") + Keys("\r") + Keys(" ") + Keys("d") + Keys("C") +
+                 Keys("\r") + Keys("NONE.LZH\r") + Keys("A.TXT B.TXT\r") + Keys(" "));
     EXPECT_EQ(run.commands, (std::vector<std::string>{"lha d c:\\\\arc\\ ", "lha d C:\\NONE.LZH A.TXT B.TXT"}));
     const Screen* echoed = LastScreenWith(run, "FILENAME TO PROCESS:");
     ASSERT_NE(echoed, nullptr);
@@ -54,8 +54,8 @@ TEST(ArchiveForm, HandsEveryLineOnAsTyped) {
 
 TEST(ArchiveForm, DeleteRemovesTheMemberAndWaitsForAKey) {
     ActivityDesk desk;
-    const RunResult run = desk.Run(MakeArchive + Keys("d") + Keys("c") + Keys("arc\r") + Keys("W.LZH\r") +
-                                   Keys("B.TXT\r") + Keys("q"));
+    const RunResult run =
+        desk.Run(MakeArchive + Keys("d") + Keys("c") + Keys("arc\r") + Keys("W.LZH\r") + Keys("B.TXT\r") + Keys("q"));
     EXPECT_EQ(run.commands, (std::vector<std::string>{AddLine, "lha d c:\\arc\\W.LZH B.TXT"}));
     const Screen* pause = ScreenWithTextAt(run, "HIT ANY KEY TO EXIT", 24, 1);
     ASSERT_NE(pause, nullptr);

@@ -22,8 +22,8 @@ TEST(FailedCommand, AnUnreachableStorageDirectoryIsReportedAndTheMenuCarriesOn) 
         const char* name;
         KeyScript keys;
     } cases[] = {
-        {"x", Keys("x") + Keys("d") + Keys("new\\deeper\r") + Keys("\r") + Keys("C") + Keys("arc\r") +
-                  Keys("TREE.LZH\r")},
+        {"x",
+         Keys("x") + Keys("d") + Keys("new\\deeper\r") + Keys("\r") + Keys("C") + Keys("arc\r") + Keys("TREE.LZH\r")},
         {"e", Keys("e") + Keys("d") + Keys("new\\deeper\r") + Keys("c") + Keys("arc\r") + Keys("TREE.LZH\r")},
     };
     for (const Case& c : cases) {

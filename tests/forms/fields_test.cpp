@@ -92,23 +92,20 @@ TEST(FlashedHint, EachRefusalFlashesItsHintInItsColourWipesItsWidthAndAsksAgainT
 }
 
 TEST(FlashedHint, KeyTypedDuringThePauseEndsItAndIsTheFirstOfTheNewLine) {
-    const FieldRun typed = ReadField(Keys("a\\b\r") + Keys("n.txt\r"), [](Machine& m) {
-        return ReadNameOnlyField(m, FieldCell);
-    });
+    const FieldRun typed =
+        ReadField(Keys("a\\b\r") + Keys("n.txt\r"), [](Machine& m) { return ReadNameOnlyField(m, FieldCell); });
     EXPECT_EQ(typed.value, "n.txt");
     EXPECT_LT(typed.run.ticks, 18u);
 
-    const FieldRun enter = ReadField(Keys("\r") + Keys("\r") + Delay(30) + Keys("z\r"), [](Machine& m) {
-        return ReadNonEmptyField(m, FieldCell);
-    });
+    const FieldRun enter = ReadField(Keys("\r") + Keys("\r") + Delay(30) + Keys("z\r"),
+                                     [](Machine& m) { return ReadNonEmptyField(m, FieldCell); });
     EXPECT_EQ(enter.value, "z");  // Enter in the pause made one more empty line, refused again
 }
 
 TEST(DirectoryField, AcceptsEmptyAndInnerOrTrailingBackslashes) {
     for (const std::string entry : {"", "work\\", "work\\sub"}) {
-        const FieldRun field = ReadField(Keys(entry + "\r"), [](Machine& m) {
-            return ReadDirectoryField(m, FieldCell, DirectoryHint, FieldCell);
-        });
+        const FieldRun field = ReadField(
+            Keys(entry + "\r"), [](Machine& m) { return ReadDirectoryField(m, FieldCell, DirectoryHint, FieldCell); });
         EXPECT_EQ(field.value, entry);
         EXPECT_EQ(field.run.ticks, 0u) << "no hint for " << entry;
     }
@@ -118,9 +115,9 @@ struct DriveCase {
     const char* name;
     DriveField field;
     std::string key;
-    std::string value;     // the value handed on, when it returns
-    std::string echo;      // at the cell, when it returns
-    std::string unwound;   // else how the form left
+    std::string value;    // the value handed on, when it returns
+    std::string echo;     // at the cell, when it returns
+    std::string unwound;  // else how the form left
     std::string endReport;
 };
 

@@ -59,8 +59,8 @@ TEST(PathExtractForm, RestoresTheTreeOfABackupIntoTheDestination) {
 TEST(PathExtractForm, ExtractsAnArchiveThatDosLhaWrote) {
     ActivityDesk desk;
     desk.CopyFixture("dos-lha213/subdir.lzh", "c/arc/SUBDIR.LZH");
-    const RunResult run = desk.Run(Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") +
-                                   Keys("SUBDIR.LZH\r"));
+    const RunResult run =
+        desk.Run(Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("SUBDIR.LZH\r"));
     EXPECT_EQ(run.commands, (std::vector<std::string>{"lha x c:\\arc\\SUBDIR.LZH d:\\"}));
     bool found = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(desk.tree.root() / "d"))
@@ -74,8 +74,10 @@ TEST(PathExtractForm, ExtractsAmigaDirectoriesAndNamesWithComments) {
     ActivityDesk desk;
     desk.CopyFixture("more/lh0_dirs_bug.lzh", "c/arc/DIRS.LZH");
     desk.CopyFixture("more/h1_metadata.lzh", "c/arc/NOTE.LZH");
-    const KeyScript dirs = Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("DIRS.LZH\r");
-    const KeyScript note = Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("NOTE.LZH\r");
+    const KeyScript dirs =
+        Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("DIRS.LZH\r");
+    const KeyScript note =
+        Keys("x") + Keys("d") + Keys("\r") + Keys("\r") + Keys("c") + Keys("arc\r") + Keys("NOTE.LZH\r");
     const RunResult run = desk.Run(dirs + note);
     ASSERT_EQ(run.commands.size(), 2u);
     EXPECT_TRUE(std::filesystem::is_directory(desk.tree.root() / "d/MainDir/02_EmptyDir"));

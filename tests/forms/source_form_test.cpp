@@ -25,17 +25,28 @@ TEST(SourceForm, PaintsItsLabelsTheFramedExampleAndTheReturnLine) {
     const RunResult run = desk.Run(Keys("a") + Keys("x"));
     const Screen* form = FirstScreenWith(run, "FILENAME TO PROCESS:");
     ASSERT_NE(form, nullptr);
-    for (const Painted& label : {
-             Painted{2, 27, 14, " KESTRUN - ORVELLO"}, Painted{5, 5, 14, "SOURCE DRIVE: "},
-             Painted{6, 5, 14, "SOURCE DIRECTORY: "}, Painted{7, 5, 14, "FILENAME TO PROCESS:"},
-             Painted{5, 45, 14, "ARCHIVE DRIVE: "}, Painted{6, 45, 14, "ARCHIVE DIRECTORY: "},
-             Painted{7, 45, 14, "ARCHIVE FILENAME: "}, Painted{14, 30, 15, " - example - "},
-             Painted{15, 5, 15, "SOURCE DRIVE: "}, Painted{16, 5, 15, "SOURCE DIRECTORY: "},
-             Painted{17, 5, 15, "FILENAME TO PROCESS:"}, Painted{15, 45, 15, "ARCHIVE DRIVE: "},
-             Painted{16, 45, 15, "ARCHIVE DIRECTORY: "}, Painted{17, 45, 15, "ARCHIVE FILENAME: "},
-             Painted{15, 19, 14, "C"}, Painted{16, 23, 14, "anydir\\subdir"}, Painted{17, 27, 14, "anyfile.ext"},
-             Painted{15, 59, 14, "E"}, Painted{16, 63, 14, "anydir\\subdir"}, Painted{17, 63, 14, "anyname"},
-             Painted{23, 5, 14, "To return to main menu before input hit (x)"}, Painted{5, 18, 15, "_"}})
+    for (const Painted& label : {Painted{2, 27, 14, " KESTRUN - ORVELLO"},
+                                 Painted{5, 5, 14, "SOURCE DRIVE: "},
+                                 Painted{6, 5, 14, "SOURCE DIRECTORY: "},
+                                 Painted{7, 5, 14, "FILENAME TO PROCESS:"},
+                                 Painted{5, 45, 14, "ARCHIVE DRIVE: "},
+                                 Painted{6, 45, 14, "ARCHIVE DIRECTORY: "},
+                                 Painted{7, 45, 14, "ARCHIVE FILENAME: "},
+                                 Painted{14, 30, 15, " - example - "},
+                                 Painted{15, 5, 15, "SOURCE DRIVE: "},
+                                 Painted{16, 5, 15, "SOURCE DIRECTORY: "},
+                                 Painted{17, 5, 15, "FILENAME TO PROCESS:"},
+                                 Painted{15, 45, 15, "ARCHIVE DRIVE: "},
+                                 Painted{16, 45, 15, "ARCHIVE DIRECTORY: "},
+                                 Painted{17, 45, 15, "ARCHIVE FILENAME: "},
+                                 Painted{15, 19, 14, "C"},
+                                 Painted{16, 23, 14, "anydir\\subdir"},
+                                 Painted{17, 27, 14, "anyfile.ext"},
+                                 Painted{15, 59, 14, "E"},
+                                 Painted{16, 63, 14, "anydir\\subdir"},
+                                 Painted{17, 63, 14, "anyname"},
+                                 Painted{23, 5, 14, "To return to main menu before input hit (x)"},
+                                 Painted{5, 18, 15, "_"}})
         ExpectPainted(*form, label);
     EXPECT_EQ(form->background(), 1);
 
@@ -105,23 +116,27 @@ TEST(SourceForm, RefusesEachBadEntryWithItsHintAndAsksAgainThere) {
     const KeyScript fromArchive = Keys("c") + Keys("\r") + Keys("NEW.LZH\r");
     const Cell dir{6, 22}, file{7, 25}, name{7, 62};
     const Refusal cases[] = {
-        {"directory from the root", Keys("a") + Keys("c") + Keys("\\docs\r") + Delay(30) + Keys("docs\r") +
-                                        Keys("A.TXT\r") + fromArchive,
+        {"directory from the root",
+         Keys("a") + Keys("c") + Keys("\\docs\r") + Delay(30) + Keys("docs\r") + Keys("A.TXT\r") + fromArchive,
          {{"directory\\subdirectory", dir}}},
-        {"no extension, though the file is there", toFile + Keys("MAKEFILE\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
+        {"no extension, though the file is there",
+         toFile + Keys("MAKEFILE\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
          {{" name.extension", file}}},
-        {"a path in the name", toFile + Keys("sub\\A.TXT\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
+        {"a path in the name",
+         toFile + Keys("sub\\A.TXT\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
          {{" name.extension", file}}},
-        {"not found", toFile + Keys("NONE.TXT\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
+        {"not found",
+         toFile + Keys("NONE.TXT\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
          {{"no such file ", file}}},
-        {"no match for a wildcard", toFile + Keys("*.DOC\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
+        {"no match for a wildcard",
+         toFile + Keys("*.DOC\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
          {{"no such file ", file}}},
         // A name asked again for its shape is looked up in the same pass.
-        {"shape, then not found", toFile + Keys("MAKEFILE\r") + Delay(30) + Keys("NONE.TXT\r") + Delay(30) +
-                                      Keys("A.TXT\r") + fromArchive,
+        {"shape, then not found",
+         toFile + Keys("MAKEFILE\r") + Delay(30) + Keys("NONE.TXT\r") + Delay(30) + Keys("A.TXT\r") + fromArchive,
          {{" name.extension", file}, {"no such file ", file}}},
-        {"empty archive name", toFile + Keys("A.TXT\r") + Keys("c") + Keys("\r") + Keys("\r") + Delay(30) +
-                                   Keys("NEW.LZH\r"),
+        {"empty archive name",
+         toFile + Keys("A.TXT\r") + Keys("c") + Keys("\r") + Keys("\r") + Delay(30) + Keys("NEW.LZH\r"),
          {{"give archive name", name}}},
     };
     for (const Refusal& c : cases) {
@@ -176,8 +191,8 @@ TEST(SourceForm, AnArchiveDriveKeepsTheCaseItWasTypedIn) {
     const KeyScript toArchiveDrive = Keys("a") + Keys("c") + Keys("docs\r") + Keys("A.TXT\r");
     const RunResult run = desk.Run(toArchiveDrive + Keys("e") + Keys("\r") + Keys("LOW.LZH\r") + toArchiveDrive +
                                    Keys("E") + Keys("\r") + Keys("UP.LZH\r"));
-    EXPECT_EQ(run.commands, (std::vector<std::string>{"lha a e:\\LOW.LZH c:\\docs\\A.TXT",
-                                                      "lha a E:\\UP.LZH c:\\docs\\A.TXT"}));
+    EXPECT_EQ(run.commands,
+              (std::vector<std::string>{"lha a e:\\LOW.LZH c:\\docs\\A.TXT", "lha a E:\\UP.LZH c:\\docs\\A.TXT"}));
     EXPECT_TRUE(desk.tree.Exists("e/LOW.LZH"));
     EXPECT_TRUE(desk.tree.Exists("e/UP.LZH"));
 }

@@ -22,10 +22,11 @@ struct ScreenCase {
 };
 
 TEST(StorageForm, PaintsTheLabelsOfEachActivity) {
-    const std::vector<std::pair<Cell, std::string>> common = {
-        {{2, 27}, " KESTRUN - ORVELLO"},  {{5, 45}, "ARCHIVE DRIVE: "},
-        {{6, 45}, "ARCHIVE DIRECTORY: "}, {{7, 45}, "ARCHIVE FILENAME: "},
-        {{23, 5}, "To return to main menu before input hit (x)"}};
+    const std::vector<std::pair<Cell, std::string>> common = {{{2, 27}, " KESTRUN - ORVELLO"},
+                                                              {{5, 45}, "ARCHIVE DRIVE: "},
+                                                              {{6, 45}, "ARCHIVE DIRECTORY: "},
+                                                              {{7, 45}, "ARCHIVE FILENAME: "},
+                                                              {{23, 5}, "To return to main menu before input hit (x)"}};
     const std::pair<Cell, std::string> explanation[] = {{{13, 20}, "Storage drive and directory are where"},
                                                         {{14, 20}, "you want to put your processed file(s)."}};
     const std::pair<Cell, std::string> storage[] = {{{5, 5}, "STORAGE DRIVE:"}, {{6, 5}, "STORAGE DIRECTORY: "}};
@@ -148,8 +149,8 @@ TEST(StorageForm, ExtractSingleFileMovesOneMemberIntoStorage) {
     std::filesystem::create_directories(desk.tree.root() / "d/keep");
     const RunResult run =
         desk.Run(MakeArchive + Keys("i") + Keys("d") + Keys("keep\r") + Keys("A.TXT\r") + ArchiveFields);
-    EXPECT_EQ(run.commands, (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH A.TXT",
-                                                      "lha i c:\\arc\\W.LZH d:\\keep\\"}));
+    EXPECT_EQ(run.commands,
+              (std::vector<std::string>{AddLine, "lha e c:\\arc\\W.LZH A.TXT", "lha i c:\\arc\\W.LZH d:\\keep\\"}));
     EXPECT_EQ(desk.tree.ReadFile("d/keep/A.TXT"), "alpha text\r\n");
     EXPECT_FALSE(desk.tree.Exists("d/keep/B.TXT"));
     EXPECT_FALSE(desk.tree.Exists("c/lha/A.TXT"));

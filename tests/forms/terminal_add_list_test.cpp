@@ -120,8 +120,8 @@ TEST(TerminalArchive, InTheCLocaleFramesUseLineDrawingAndLatin1KeysArrive) {
     const auto exitFile = tree.root() / "exit-code";
     const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
     Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
-              " LC_ALL=C LANG=C TERM=xterm-256color " + Quoted(program) + "; echo $? > " +
-              Quoted(exitFile.string()) + "; sleep 60");
+              " LC_ALL=C LANG=C TERM=xterm-256color " + Quoted(program) + "; echo $? > " + Quoted(exitFile.string()) +
+              "; sleep 60");
     ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
     const std::string menu = tmux.Pane();
     EXPECT_NE(menu.find("l" + std::string(78, 'q') + "k"), std::string::npos) << menu;

@@ -16,7 +16,8 @@ using namespace testing_screen;
 }  // namespace
 
 void PrintTo(const TerminalCell& cell, std::ostream* out) {
-    *out << "U+" << std::hex << static_cast<unsigned>(cell.ch) << std::dec << " in " << int(cell.fg) << " on " << int(cell.bg);
+    *out << "U+" << std::hex << static_cast<unsigned>(cell.ch) << std::dec << " in " << int(cell.fg) << " on "
+         << int(cell.bg);
 }
 
 namespace {
@@ -45,8 +46,14 @@ TEST_F(CellPicture, MenuBorderIsADoubleLineDashedInYellowAndLightRed) {
         int row, column;
         char32_t ch;
     };
-    for (const Expected& e : {Expected{1, 1, U'\u2554'}, {1, 2, U'\u2550'}, {1, 40, U'\u2550'}, {1, 80, U'\u2557'},
-                              {2, 1, U'\u2551'}, {13, 80, U'\u2551'}, {25, 1, U'\u255A'}, {25, 41, U'\u2550'},
+    for (const Expected& e : {Expected{1, 1, U'\u2554'},
+                              {1, 2, U'\u2550'},
+                              {1, 40, U'\u2550'},
+                              {1, 80, U'\u2557'},
+                              {2, 1, U'\u2551'},
+                              {13, 80, U'\u2551'},
+                              {25, 1, U'\u255A'},
+                              {25, 41, U'\u2550'},
                               {25, 80, U'\u255D'}}) {
         const TerminalCell cell = At(e.row, e.column);
         EXPECT_EQ(cell.ch, e.ch) << "row " << e.row << " column " << e.column;
@@ -109,7 +116,7 @@ TEST_F(CellPicture, AFilledBoxKeepsTheDashedBorderAroundIt) {
         int row, column;
         char32_t ch;
     } edges[] = {
-        {6, 19, U'\u250C'}, {6, 30, U'\u2500'}, {6, 57, U'\u2510'}, {8, 19, U'\u2502'},
+        {6, 19, U'\u250C'}, {6, 30, U'\u2500'},  {6, 57, U'\u2510'},  {8, 19, U'\u2502'},
         {8, 57, U'\u2502'}, {11, 19, U'\u2514'}, {11, 30, U'\u2500'}, {11, 57, U'\u2518'},
     };
     for (const auto& edge : edges) {

@@ -14,14 +14,15 @@ TEST(HostChoice, TerminalUnlessTheWindowIsAskedFor) {
         HostKind kind;
         bool error;
     };
-    for (const Case& c : {Case{{}, nullptr, HostKind::Terminal, false}, Case{{}, "", HostKind::Terminal, false},
-                          Case{{}, "terminal", HostKind::Terminal, false}, Case{{}, "window", HostKind::Window, false},
-                          Case{{"--window"}, nullptr, HostKind::Window, false},
-                          Case{{"--window"}, "terminal", HostKind::Window, false},
-                          Case{{"--windows"}, nullptr, HostKind::Terminal, false},
-                          Case{{}, "Window", HostKind::Terminal, true}, Case{{}, "sdl", HostKind::Terminal, true}}) {
+    for (const Case& c :
+         {Case{{}, nullptr, HostKind::Terminal, false}, Case{{}, "", HostKind::Terminal, false},
+          Case{{}, "terminal", HostKind::Terminal, false}, Case{{}, "window", HostKind::Window, false},
+          Case{{"--window"}, nullptr, HostKind::Window, false}, Case{{"--window"}, "terminal", HostKind::Window, false},
+          Case{{"--windows"}, nullptr, HostKind::Terminal, false}, Case{{}, "Window", HostKind::Terminal, true},
+          Case{{}, "sdl", HostKind::Terminal, true}}) {
         const HostChoice choice = ChooseHost(c.arguments, c.variable);
-        const std::string what = std::string(c.arguments.empty() ? "-" : c.arguments[0]) + " " + (c.variable ? c.variable : "unset");
+        const std::string what =
+            std::string(c.arguments.empty() ? "-" : c.arguments[0]) + " " + (c.variable ? c.variable : "unset");
         EXPECT_EQ(choice.kind, c.kind) << what;
         EXPECT_EQ(!choice.error.empty(), c.error) << what;
     }

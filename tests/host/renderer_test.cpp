@@ -49,9 +49,10 @@ TEST_F(Renderer, PaintsColoursAtEveryDepth) {
         const char* lightCyanOnBlue;
         const char* white;
     };
-    for (const Depth& d : {Depth{ColourDepth::TrueColour, "\x1b[38;2;85;255;255;48;2;0;0;170m", "\x1b[38;2;255;255;255m"},
-                           Depth{ColourDepth::Indexed256, "\x1b[38;5;87;48;5;19m", "\x1b[38;5;231m"},
-                           Depth{ColourDepth::Sixteen, "\x1b[96;44m", "\x1b[97m"}}) {
+    for (const Depth& d :
+         {Depth{ColourDepth::TrueColour, "\x1b[38;2;85;255;255;48;2;0;0;170m", "\x1b[38;2;255;255;255m"},
+          Depth{ColourDepth::Indexed256, "\x1b[38;5;87;48;5;19m", "\x1b[38;5;231m"},
+          Depth{ColourDepth::Sixteen, "\x1b[96;44m", "\x1b[97m"}}) {
         TerminalRenderer renderer(d.depth);
         const std::string bytes = renderer.Render(*screen);
         EXPECT_EQ(bytes.find(std::string("\x1b[0m\x1b[2J\x1b[1;1H") + d.lightCyanOnBlue + " "), 0u) << d.white + 1;
@@ -65,12 +66,12 @@ TEST_F(Renderer, ShowsCodePage437AsUtf8AndTheBorderAsBoxCharacters) {
     TerminalRenderer renderer(ColourDepth::TrueColour);
     const std::string bytes = renderer.Render(*screen);
     EXPECT_NE(bytes.find("\xc3\xa9\xe2\x96\x91"), std::string::npos);  // é░
-    EXPECT_EQ(Count(bytes, "\xe2\x95\x94"), 1u);                          // ╔
-    EXPECT_EQ(Count(bytes, "\xe2\x95\x9d"), 1u);                          // ╝
-    EXPECT_EQ(Count(bytes, "\xe2\x95\x90"), 2u * 78);                     // ═ along top and bottom
-    EXPECT_EQ(Count(bytes, "\xe2\x95\x91"), 2u * 23);                     // ║ down both sides
-    EXPECT_GT(Count(bytes, "38;2;255;85;85"), 40u);                      // light red dashes
-    EXPECT_GT(Count(bytes, "38;2;255;255;85"), 40u);                     // yellow ones
+    EXPECT_EQ(Count(bytes, "\xe2\x95\x94"), 1u);                       // ╔
+    EXPECT_EQ(Count(bytes, "\xe2\x95\x9d"), 1u);                       // ╝
+    EXPECT_EQ(Count(bytes, "\xe2\x95\x90"), 2u * 78);                  // ═ along top and bottom
+    EXPECT_EQ(Count(bytes, "\xe2\x95\x91"), 2u * 23);                  // ║ down both sides
+    EXPECT_GT(Count(bytes, "38;2;255;85;85"), 40u);                    // light red dashes
+    EXPECT_GT(Count(bytes, "38;2;255;255;85"), 40u);                   // yellow ones
 }
 
 // Without UTF-8 the frame comes from the line drawing set, entered and left
@@ -82,8 +83,8 @@ TEST_F(Renderer, DrawsWithTheLineDrawingSetWhereTheTerminalIsNotUtf8) {
         TerminalCharset charset;
         const char* letters;  // é, then ░ from the line drawing set, then ☺
     };
-    for (const Charset& c : {Charset{TerminalCharset::Latin1, "\xE9\x1b(0a\x1b(B?"},
-                             Charset{TerminalCharset::Ascii, "e\x1b(0a\x1b(B?"}}) {
+    for (const Charset& c :
+         {Charset{TerminalCharset::Latin1, "\xE9\x1b(0a\x1b(B?"}, Charset{TerminalCharset::Ascii, "e\x1b(0a\x1b(B?"}}) {
         TerminalRenderer renderer(ColourDepth::Sixteen, 25, 80, c.charset);
         const std::string bytes = renderer.Render(*screen);
         EXPECT_NE(bytes.find(c.letters), std::string::npos) << c.letters;
@@ -113,9 +114,12 @@ TEST_F(Renderer, GivesTheRowsThatHoldTextAsLines) {
 
 TEST(TerminalCharsets, AreTakenFromTheCodesetName) {
     const std::pair<const char*, TerminalCharset> names[] = {
-        {"UTF-8", TerminalCharset::Utf8},           {"utf8", TerminalCharset::Utf8},
-        {"ISO-8859-1", TerminalCharset::Latin1},    {"ISO-8859-15", TerminalCharset::Latin1},
-        {"ANSI_X3.4-1968", TerminalCharset::Ascii}, {"KOI8-R", TerminalCharset::Ascii},
+        {"UTF-8", TerminalCharset::Utf8},
+        {"utf8", TerminalCharset::Utf8},
+        {"ISO-8859-1", TerminalCharset::Latin1},
+        {"ISO-8859-15", TerminalCharset::Latin1},
+        {"ANSI_X3.4-1968", TerminalCharset::Ascii},
+        {"KOI8-R", TerminalCharset::Ascii},
         {"", TerminalCharset::Ascii},
     };
     for (const auto& [name, charset] : names) EXPECT_EQ(CharsetOfCodeset(name), charset) << name;
@@ -136,12 +140,12 @@ TEST_F(Renderer, RewritesOnlyWhatChanged) {
 
 // A line drawn in one cell can change how its neighbour looks: the joint.
 TEST_F(Renderer, RepaintsTheNeighbourThatALineReachesInto) {
-    const int left = 9 * 8, top = 4 * 14;  // the cell at row 5, column 10
+    const int left = 9 * 8, top = 4 * 14;                       // the cell at row 5, column 10
     Fill(*screen, left + 4, top - 14, left + 4, top + 27, 14);  // down through three rows
     Fill(*screen, left + 4, top + 6, left + 7, top + 6, 14);
     TerminalRenderer renderer(ColourDepth::TrueColour);
     EXPECT_NE(renderer.Render(*screen).find("\u2502"), std::string::npos);  // │
-    Fill(*screen, left + 8, top + 6, left + 15, top + 6, 14);                 // only in the next cell
+    Fill(*screen, left + 8, top + 6, left + 15, top + 6, 14);               // only in the next cell
     const std::string bytes = renderer.Render(*screen);
     EXPECT_EQ(bytes, "\x1b[?25l\x1b[5;10H\x1b[38;2;255;255;85m\u251c\u2500\x1b[1;1H\x1b[?25h");  // ├─ alone
 }
@@ -160,8 +164,9 @@ TEST_F(Renderer, ATerminalTooSmallGetsAMessageUntilItGrows) {
     const std::vector<std::string> message = Lines(renderer.Render(*screen));
     std::string words;
     for (const std::string& line : message) words += line + " ";
-    EXPECT_EQ(words, "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has 80 columns "
-                     "and 24 lines. Please make it larger. ");
+    EXPECT_EQ(words,
+              "KESTRUN needs a terminal of at least 80 columns and 25 lines; this one has 80 columns "
+              "and 24 lines. Please make it larger. ");
     EXPECT_EQ(renderer.Render(*screen), "");
 
     renderer.Resize(10, 20);

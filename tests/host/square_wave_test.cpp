@@ -47,7 +47,8 @@ TEST(SquareWave, ToneHasItsFrequencyAndLength) {
         const std::vector<std::int16_t> samples = Play(wave, static_cast<std::size_t>(c.rate) * 3);
         const Measured m = Measure(samples);
         const double seconds = c.ticks * 10.0 / 182.0;
-        SCOPED_TRACE(std::to_string(c.hertz) + " Hz for " + std::to_string(c.ticks) + " ticks at " + std::to_string(c.rate));
+        SCOPED_TRACE(std::to_string(c.hertz) + " Hz for " + std::to_string(c.ticks) + " ticks at " +
+                     std::to_string(c.rate));
         EXPECT_NEAR(static_cast<double>(m.sounding), seconds * c.rate, 1.0);
         EXPECT_TRUE(m.square);
         EXPECT_TRUE(m.silentAfter);

@@ -13,16 +13,14 @@ TEST(TerminalColours, DepthFromTheEnvironment) {
         const char* colorterm;
         ColourDepth depth;
     };
-    for (const Case& c : {Case{"xterm-256color", "truecolor", ColourDepth::TrueColour},
-                          Case{"xterm", "24bit", ColourDepth::TrueColour},
-                          Case{"xterm-direct", nullptr, ColourDepth::TrueColour},
-                          Case{"tmux-256color", nullptr, ColourDepth::Indexed256},
-                          Case{"screen-256color", "", ColourDepth::Indexed256},
-                          Case{"linux", nullptr, ColourDepth::Sixteen},
-                          Case{"xterm", "yes", ColourDepth::Sixteen},
-                          Case{nullptr, nullptr, ColourDepth::Sixteen}})
-        EXPECT_EQ(DetectColourDepth(c.term, c.colorterm), c.depth) << (c.term ? c.term : "-") << " "
-                                                                   << (c.colorterm ? c.colorterm : "-");
+    for (const Case& c :
+         {Case{"xterm-256color", "truecolor", ColourDepth::TrueColour}, Case{"xterm", "24bit", ColourDepth::TrueColour},
+          Case{"xterm-direct", nullptr, ColourDepth::TrueColour},
+          Case{"tmux-256color", nullptr, ColourDepth::Indexed256}, Case{"screen-256color", "", ColourDepth::Indexed256},
+          Case{"linux", nullptr, ColourDepth::Sixteen}, Case{"xterm", "yes", ColourDepth::Sixteen},
+          Case{nullptr, nullptr, ColourDepth::Sixteen}})
+        EXPECT_EQ(DetectColourDepth(c.term, c.colorterm), c.depth)
+            << (c.term ? c.term : "-") << " " << (c.colorterm ? c.colorterm : "-");
 }
 
 // The EGA palette in the fixed part of the 256 colours: each entry nearest.

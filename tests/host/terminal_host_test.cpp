@@ -17,12 +17,12 @@ using testing_pty::SameModes;
 
 std::string Name(const Key& key) {
     switch (key.name) {
-        case KeyName::Character: return std::string(1, static_cast<char>(key.ch));
-        case KeyName::Escape: return "<Esc>";
-        case KeyName::F10: return "<F10>";
-        case KeyName::Up: return "<Up>";
-        case KeyName::Enter: return "<Enter>";
-        default: return "<other>";
+    case KeyName::Character: return std::string(1, static_cast<char>(key.ch));
+    case KeyName::Escape: return "<Esc>";
+    case KeyName::F10: return "<F10>";
+    case KeyName::Up: return "<Up>";
+    case KeyName::Enter: return "<Enter>";
+    default: return "<other>";
     }
 }
 

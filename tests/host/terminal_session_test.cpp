@@ -69,16 +69,14 @@ int Deeper(int n) {
 }
 void OverflowTheStack() { Deeper(0); }
 
-INSTANTIATE_TEST_SUITE_P(Ways, EveryWayOut, testing::Values(
-    WayOut{"normal end", Return, 0, 0},
-    WayOut{"exit()", Exit, 3, 0},
-    WayOut{"uncaught exception", Throw, -1, SIGABRT},
-    WayOut{"abort()", Abort, -1, SIGABRT},
-    WayOut{"SIGINT", Interrupt, -1, SIGINT},
-    WayOut{"SIGTERM", Terminate, -1, SIGTERM},
-    WayOut{"SIGHUP", HangUp, -1, SIGHUP},
-    WayOut{"null pointer", Crash, -1, SIGSEGV},
-    WayOut{"stack overflow", OverflowTheStack, -1, SIGSEGV}));
+INSTANTIATE_TEST_SUITE_P(Ways, EveryWayOut,
+                         testing::Values(WayOut{"normal end", Return, 0, 0}, WayOut{"exit()", Exit, 3, 0},
+                                         WayOut{"uncaught exception", Throw, -1, SIGABRT},
+                                         WayOut{"abort()", Abort, -1, SIGABRT}, WayOut{"SIGINT", Interrupt, -1, SIGINT},
+                                         WayOut{"SIGTERM", Terminate, -1, SIGTERM},
+                                         WayOut{"SIGHUP", HangUp, -1, SIGHUP},
+                                         WayOut{"null pointer", Crash, -1, SIGSEGV},
+                                         WayOut{"stack overflow", OverflowTheStack, -1, SIGSEGV}));
 
 TEST(TerminalSession, TheUncaughtExceptionIsReportedOnTheRestoredTerminal) {
     PtyChild child([] {

@@ -46,13 +46,18 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         socket_ = "kestrun-demo-test-" + std::to_string(getpid());
-        std::ofstream(dir_ / "run.sh") << "stty -g > " << dir_ / "before" << "\n"
+        std::ofstream(dir_ / "run.sh") << "stty -g > " << dir_ / "before"
+                                       << "\n"
                                        << "COLORTERM=truecolor " << demo_ << "\n"
-                                       << "echo $? > " << dir_ / "status" << "\n"
-                                       << "stty -g > " << dir_ / "after" << "\n"
-                                       << "stty -a > " << dir_ / "modes" << "\n"
+                                       << "echo $? > " << dir_ / "status"
+                                       << "\n"
+                                       << "stty -g > " << dir_ / "after"
+                                       << "\n"
+                                       << "stty -a > " << dir_ / "modes"
+                                       << "\n"
                                        << "echo DEMO-ENDED\n"
-                                       << "cat -v > " << dir_ / "typed" << "\n";
+                                       << "cat -v > " << dir_ / "typed"
+                                       << "\n";
         Tmux("-f /dev/null new-session -d -x 100 -y 30 -s demo 'sh " + (dir_ / "run.sh").string() + "'");
         std::string path = Tmux("display -p '#{socket_path}'");
         if (!path.empty() && path.back() == '\n') path.pop_back();
@@ -65,8 +70,12 @@ protected:
     }
 
     // Its own server, reached from inside another tmux too.
-    std::string Tmux(const std::string& arguments) { return Output("env -u TMUX tmux -L " + socket_ + " " + arguments); }
-    std::string Screen(bool colours = false) { return Tmux(std::string("capture-pane -p") + (colours ? " -e" : "") + " -t demo"); }
+    std::string Tmux(const std::string& arguments) {
+        return Output("env -u TMUX tmux -L " + socket_ + " " + arguments);
+    }
+    std::string Screen(bool colours = false) {
+        return Tmux(std::string("capture-pane -p") + (colours ? " -e" : "") + " -t demo");
+    }
 
     // Polls the pane until the text shows; generous, for slow machines.
     bool WaitFor(const std::string& text) {
@@ -130,7 +139,8 @@ TEST_F(TmuxDemo, ShowsTheScreenTakesKeysAndGivesTheTerminalBack) {
     Tmux("set-buffer -b kestrun pasted");
     Tmux("paste-buffer -p -b kestrun -t demo");
     Tmux("send-keys -t demo Enter C-d");
-    for (int i = 0; i < 100 && Slurp(dir_ / "typed").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 100 && Slurp(dir_ / "typed").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Slurp(dir_ / "typed"), "pasted\n");
 }
 

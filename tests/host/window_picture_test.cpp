@@ -12,10 +12,10 @@ TEST(WindowPicture, FourThirdsAsLargeAsFitsCentred) {
         int width, height;
         PicturePlace place;
     };
-    for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 960, {0, 0, 1280, 960}},
-                          Case{1000, 800, {180, 160, 640, 480}}, Case{1920, 1080, {320, 60, 1280, 960}},
-                          Case{3840, 2160, {640, 120, 2560, 1920}}, Case{2000, 600, {680, 60, 640, 480}},
-                          Case{401, 300, {0, 0, 400, 300}}, Case{3, 2, {1, 1, 0, 0}}}) {
+    for (const Case& c :
+         {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 960, {0, 0, 1280, 960}}, Case{1000, 800, {180, 160, 640, 480}},
+          Case{1920, 1080, {320, 60, 1280, 960}}, Case{3840, 2160, {640, 120, 2560, 1920}},
+          Case{2000, 600, {680, 60, 640, 480}}, Case{401, 300, {0, 0, 400, 300}}, Case{3, 2, {1, 1, 0, 0}}}) {
         const PicturePlace p = PlacePicture(c.width, c.height);
         EXPECT_EQ((std::vector{p.x, p.y, p.width, p.height}),
                   (std::vector{c.place.x, c.place.y, c.place.width, c.place.height}))
@@ -81,7 +81,7 @@ TEST(WindowPicture, EveryScreenLineShownInOrder) {
 // columns a window's pitch wider than it is left alone.
 TEST(WindowPicture, PaintsThePictureAndBlackAround) {
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(Screen::Width) * Screen::Height, 0xFF0000AA);
-    colours[0] = 0xFFFFFF55;                                                          // top left yellow
+    colours[0] = 0xFFFFFF55;                                                             // top left yellow
     colours[static_cast<std::size_t>(Screen::Height) * Screen::Width - 1] = 0xFFFF5555;  // bottom right light red
     const int width = 700, height = 500, pitch = 704;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(pitch) * height, 0x12345678);

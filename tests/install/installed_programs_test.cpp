@@ -54,10 +54,10 @@ std::string Read(const fs::path& file) {
 }
 
 TEST_F(Installed, LaysOutProgramsHelperManualPagesAndDocuments) {
-    for (const char* file : {"bin/kestrun", "bin/kestrun-lha", "libexec/kestrun/kestrun-lha-sfx",
-                             "share/man/man1/kestrun.1.gz", "share/man/man1/kestrun-lha.1.gz",
-                             "share/doc/kestrun/README.md", "share/doc/kestrun/LICENSE",
-                             "share/doc/kestrun/docs/lha.md"})
+    for (const char* file :
+         {"bin/kestrun", "bin/kestrun-lha", "libexec/kestrun/kestrun-lha-sfx", "share/man/man1/kestrun.1.gz",
+          "share/man/man1/kestrun-lha.1.gz", "share/doc/kestrun/README.md", "share/doc/kestrun/LICENSE",
+          "share/doc/kestrun/docs/lha.md"})
         EXPECT_TRUE(fs::is_regular_file(Installation() / file)) << file;
     const ToolRun page = RunTool("gzip -dc " + Quoted((Installation() / "share/man/man1/kestrun-lha.1.gz").string()));
     EXPECT_NE(page.output.find(".TH KESTRUN\\-LHA 1"), std::string::npos) << page.output;

@@ -34,9 +34,9 @@ TEST(CommandLine, MethodLevelAndStoreSwitches) {
         int method, level, store;
         bool optimal;
     } cases[] = {
-        {"-o5", 5, 1, 0, false}, {"-o6", 6, 1, 0, false}, {"/o7", 7, 1, 0, false}, {"-ox", 5, 1, 0, true},
-        {"-h0", 5, 0, 0, false}, {"/h2", 5, 2, 0, false}, {"-z1", 5, 1, 1, false},
-        {"-z2", 5, 1, 2, false}, {"-zGZ", 5, 1, 2, false},
+        {"-o5", 5, 1, 0, false}, {"-o6", 6, 1, 0, false}, {"/o7", 7, 1, 0, false},
+        {"-ox", 5, 1, 0, true},  {"-h0", 5, 0, 0, false}, {"/h2", 5, 2, 0, false},
+        {"-z1", 5, 1, 1, false}, {"-z2", 5, 1, 2, false}, {"-zGZ", 5, 1, 2, false},
     };
     for (const Case& c : cases) {
         CommandLine line = Parse({"a", c.switches, "ARC"}, true);
@@ -64,7 +64,7 @@ TEST(CommandLine, ArchiveExtensionAndNameGroups) {
     CommandLine line = Parse({"x", "WORK", "c:\\BIN\\", "*.EXE", "c:\\DOC\\", "*.TXT", "*.DOC"}, true);
     ASSERT_EQ(line.groups.size(), 2u);
     EXPECT_EQ(line.groups[0].base, "c:\\BIN\\");
-    EXPECT_EQ(line.groups[1].names, (std::vector<std::string> {"*.TXT", "*.DOC"}));
+    EXPECT_EQ(line.groups[1].names, (std::vector<std::string>{"*.TXT", "*.DOC"}));
     CommandLine loose = Parse({"d", "c:\\OLD.LZH", "A.TXT", "B.TXT"}, true);
     ASSERT_EQ(loose.groups.size(), 1u);
     EXPECT_EQ(loose.groups[0].base, "");

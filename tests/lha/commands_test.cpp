@@ -15,7 +15,9 @@ namespace lha::test {
 namespace {
 
 void SetTime(const fs::path& path, std::time_t when) {
-    struct utimbuf times {when, when};
+    struct utimbuf times {
+        when, when
+    };
     utime(path.c_str(), &times);
 }
 

@@ -17,7 +17,9 @@ protected:
         EXPECT_EQ(RunTool(Quoted(LhaProgram()) + " a -r2x1 ARC.LZH A.TXT sub", work.path()).status, 0);
     }
 
-    ToolResult Lha(const std::string& arguments) { return RunTool(Quoted(LhaProgram()) + " " + arguments, work.path()); }
+    ToolResult Lha(const std::string& arguments) {
+        return RunTool(Quoted(LhaProgram()) + " " + arguments, work.path());
+    }
 
     ScratchDirectory work;
 };
@@ -63,7 +65,7 @@ TEST_F(UnreachableDestination, AReadOnlyFolderIsReported) {
         fs::path path;
         bool root;
         ~Unlock() { RunTool((root ? "chattr -i " : "chmod 0755 ") + Quoted(path)); }
-    } unlock {locked, root};
+    } unlock{locked, root};
     if (mkdir((locked / "probe").c_str(), 0777) == 0) GTEST_SKIP() << "the folder can still be written to";
 
     ToolResult made = Lha("x ARC.LZH locked/new/");

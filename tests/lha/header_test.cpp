@@ -59,13 +59,14 @@ TEST_P(HeaderRoundTrip, ReadsBackWhatWasWritten) {
     EXPECT_FALSE(read.isDirectory);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, HeaderRoundTrip,
-    ::testing::Values(RoundTrip {0, "A.TXT"}, RoundTrip {0, "dir/sub/name.c"}, RoundTrip {0, std::string(221, 'n')},
-                      RoundTrip {1, "A.TXT"}, RoundTrip {1, "dir/sub/name.c"}, RoundTrip {1, std::string(240, 'l')},
-                      RoundTrip {1, "d/" + std::string(230, 'x')}, RoundTrip {2, "A.TXT"},
-                      RoundTrip {2, "dir/sub/name.c"}, RoundTrip {2, std::string(213, 'p')},  // total of 256 bytes
-                      RoundTrip {2, std::string(1000, 'q')}));
+INSTANTIATE_TEST_SUITE_P(Levels, HeaderRoundTrip,
+                         ::testing::Values(RoundTrip{0, "A.TXT"}, RoundTrip{0, "dir/sub/name.c"},
+                                           RoundTrip{0, std::string(221, 'n')}, RoundTrip{1, "A.TXT"},
+                                           RoundTrip{1, "dir/sub/name.c"}, RoundTrip{1, std::string(240, 'l')},
+                                           RoundTrip{1, "d/" + std::string(230, 'x')}, RoundTrip{2, "A.TXT"},
+                                           RoundTrip{2, "dir/sub/name.c"},
+                                           RoundTrip{2, std::string(213, 'p')},  // total of 256 bytes
+                                           RoundTrip{2, std::string(1000, 'q')}));
 
 TEST(HeaderWriter, LevelTwoNeverTotalsAMultipleOf256) {
     for (std::size_t length = 150; length < 800; ++length) {
@@ -111,10 +112,10 @@ TEST(HeaderWriter, DirectoriesAtEveryLevel) {
 
 // The level-1 member of the format notes, as DOS LHA 2.13 writes it.
 const std::vector<std::uint8_t> kDosMember = {
-    0x22, 0x53, '-',  'l',  'h',  '0',  '-',  0x18, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0xC4, 0x28, 0x64,
-    0x52, 0x20, 0x01, 0x09, 'H',  'E',  'L',  'L',  'O',  '.',  'T',  'X',  'T',  0x78, 0x97, 'M',  0x07, 0x00,
-    0x02, 'S',  'U',  'B',  0xFF, 0x05, 0x00, 0x00, 0x40, 0xC2, 0x00, 0x00, 'h',  'e',  'l',  'l',  'o',  ' ',
-    'w',  'o',  'r',  'l',  'd',  '\n', 0x00};
+    0x22, 0x53, '-',  'l',  'h',  '0',  '-', 0x18, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0xC4,
+    0x28, 0x64, 0x52, 0x20, 0x01, 0x09, 'H', 'E',  'L',  'L',  'O',  '.',  'T',  'X',  'T',  0x78,
+    0x97, 'M',  0x07, 0x00, 0x02, 'S',  'U', 'B',  0xFF, 0x05, 0x00, 0x00, 0x40, 0xC2, 0x00, 0x00,
+    'h',  'e',  'l',  'l',  'o',  ' ',  'w', 'o',  'r',  'l',  'd',  '\n', 0x00};
 
 TEST(HeaderReader, ReadsADosLevelOneMember) {
     MemberHeader read = Parse(kDosMember);
@@ -139,7 +140,7 @@ TEST(HeaderReader, RefusesDamagedHeaders) {
     Parse(skip, HeaderStatus::Bad);
     std::vector<std::uint8_t> cut(kDosMember.begin(), kDosMember.begin() + 40);
     Parse(cut, HeaderStatus::Bad);
-    std::vector<std::uint8_t> level {0x20, 0, '-', 'l', 'h', '5', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
+    std::vector<std::uint8_t> level{0x20, 0, '-', 'l', 'h', '5', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
     Parse(level, HeaderStatus::Bad);
 }
 

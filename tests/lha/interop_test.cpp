@@ -102,11 +102,11 @@ TEST_P(Interop, OtherReadersTestAndExtractTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndMethods, Interop,
-                         ::testing::Values(Variant {"-h0 -z1"}, Variant {"-h0 -o5"}, Variant {"-h0 -o7"},
-                                           Variant {"-h1 -z1"}, Variant {"-h1"}, Variant {"-h1 -o6"},
-                                           Variant {"-h1 -o7"}, Variant {"-h1 -ox"}, Variant {"-h1 -o7 -ox"},
-                                           Variant {"-h2 -z1"}, Variant {"-h2 -o5"}, Variant {"-h2 -o6"},
-                                           Variant {"-h2 -o7"}, Variant {"-h2 -o6 -ox"}));
+                         ::testing::Values(Variant{"-h0 -z1"}, Variant{"-h0 -o5"}, Variant{"-h0 -o7"},
+                                           Variant{"-h1 -z1"}, Variant{"-h1"}, Variant{"-h1 -o6"}, Variant{"-h1 -o7"},
+                                           Variant{"-h1 -ox"}, Variant{"-h1 -o7 -ox"}, Variant{"-h2 -z1"},
+                                           Variant{"-h2 -o5"}, Variant{"-h2 -o6"}, Variant{"-h2 -o7"},
+                                           Variant{"-h2 -o6 -ox"}));
 
 // Names longer than a level-1 base header holds go into extension 0x01.
 TEST(InteropNames, NamesTooLongForTheBaseHeader) {
@@ -117,7 +117,8 @@ TEST(InteropNames, NamesTooLongForTheBaseHeader) {
         ToolResult made = RunTool(Quoted(LhaProgram()) + " a " + level + " ../long.lzh " + name, work / "in");
         ASSERT_EQ(made.status, 0) << made.output;
         fs::path archive = work / "long.lzh";
-        for (const std::string& tool : {std::string("lhasa xq "), std::string("7z x -y "), std::string("bsdtar -xf ")}) {
+        for (const std::string& tool :
+             {std::string("lhasa xq "), std::string("7z x -y "), std::string("bsdtar -xf ")}) {
             fs::path out = work / tool.substr(0, 2);
             fs::create_directories(out);
             ToolResult extracted = RunTool(tool + Quoted(archive), out);

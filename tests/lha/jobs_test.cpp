@@ -60,15 +60,16 @@ protected:
         WriteFile(scratch_ / "in/random.bin", random);
         WriteFile(scratch_ / "in/small-random.bin", random.substr(0, 5000));
         WriteFile(scratch_ / "in/empty", "");
-        for (int i = 0; i < 20; ++i) WriteFile(scratch_ / ("in/small" + std::to_string(i) + ".txt"), Words(3000 + 500 * i));
+        for (int i = 0; i < 20; ++i)
+            WriteFile(scratch_ / ("in/small" + std::to_string(i) + ".txt"), Words(3000 + 500 * i));
     }
 
     // Adds in/ with these switches as the program would, returning the archive's bytes.
     std::string AddWith(const std::string& switches, const std::string& environment = "") {
         const fs::path archive = scratch_ / "out.lzh";
         fs::remove(archive);
-        const ToolResult run = RunTool(environment + " " + Quoted(LhaProgram()) + " a -r2 -x1 " + switches + " out.lzh in",
-                                       scratch_.path());
+        const ToolResult run = RunTool(
+            environment + " " + Quoted(LhaProgram()) + " a -r2 -x1 " + switches + " out.lzh in", scratch_.path());
         EXPECT_EQ(run.status, 0) << switches << environment << run.output;
         return ReadFile(archive);
     }
@@ -81,7 +82,8 @@ TEST_F(JobsArchive, SameArchiveForAnyCountAndOtherReadersOpenIt) {
     ASSERT_FALSE(single.empty());
     for (const char* switches : {"-j2", "-j7", "-j64", ""}) EXPECT_TRUE(AddWith(switches) == single) << switches;
     EXPECT_TRUE(AddWith("", "KESTRUN_JOBS=3") == single);
-    for (const char* method : {"-o6", "-o7"}) EXPECT_TRUE(AddWith(std::string(method) + " -j1") == AddWith(std::string(method) + " -j5")) << method;
+    for (const char* method : {"-o6", "-o7"})
+        EXPECT_TRUE(AddWith(std::string(method) + " -j1") == AddWith(std::string(method) + " -j5")) << method;
 
     // The DOS spelling, run in this process as the command interpreter runs it.
     std::string dosArchives[2];
@@ -112,8 +114,8 @@ TEST_F(JobsArchive, SameArchiveForAnyCountAndOtherReadersOpenIt) {
 
 TEST_F(JobsArchive, BadEnvironmentCountIsRefused) {
     for (const char* value : {"0", "many", "-2"}) {
-        const ToolResult run = RunTool("KESTRUN_JOBS=" + std::string(value) + " " + Quoted(LhaProgram()) + " l none.lzh",
-                                       scratch_.path());
+        const ToolResult run =
+            RunTool("KESTRUN_JOBS=" + std::string(value) + " " + Quoted(LhaProgram()) + " l none.lzh", scratch_.path());
         EXPECT_EQ(run.status, 2) << value;
         EXPECT_NE(run.output.find("KESTRUN_JOBS"), std::string::npos) << run.output;
     }

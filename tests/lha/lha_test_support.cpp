@@ -93,7 +93,8 @@ int TestEnvironment::Run(const std::string& commandLine) {
 std::vector<std::pair<std::string, std::string>> TreeContents(const fs::path& root) {
     std::vector<std::pair<std::string, std::string>> files;
     for (auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files.emplace_back(fs::relative(entry.path(), root).string(), ReadFile(entry.path()));
+        if (entry.is_regular_file())
+            files.emplace_back(fs::relative(entry.path(), root).string(), ReadFile(entry.path()));
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -33,7 +33,8 @@ void UntilTheClockMoves(const fs::path& path, const fs::path& probe) {
 // the sources: new bytes of the same size, the old modification time put back.
 class RewritingEnvironment : public TestEnvironment {
 public:
-    RewritingEnvironment(fs::path current, fs::path victim) : TestEnvironment(std::move(current)), victim_(std::move(victim)) {}
+    RewritingEnvironment(fs::path current, fs::path victim)
+        : TestEnvironment(std::move(current)), victim_(std::move(victim)) {}
     void out(std::string_view text) override {
         TestEnvironment::out(text);
         if (rewritten_ || text.find("added") == std::string_view::npos) return;

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <string>
 
-
 #include "common/dos_time.h"
 #include "lha/display_name.h"
 #include "lha/dos_time.h"
@@ -22,7 +21,9 @@ TEST(DisplayName, LetsNoControlCharacterThrough) {
         {"\x1b[2Jwipe", "\\x1B[2Jwipe"},
         {"bell\a", "bell\\x07"},
         {"del\x7f", "del\\x7F"},
-        {"c1\xc2\x9b" "31m", "c1\\xC2\\x9B31m"},
+        {"c1\xc2\x9b"
+         "31m",
+         "c1\\xC2\\x9B31m"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"sjis\x93\xfa", "sjis\\x93\\xFA"},
         {"cut\xe2\x82", "cut\\xE2\\x82"},
@@ -84,7 +85,7 @@ TEST(DosTime, ReadsLocalTimeAsMktimeDoes) {
         int checked = 0;
         for (int day = 0; day < 366; day += 1) {
             for (int halfHour = 0; halfHour < 48; ++halfHour) {
-                std::tm fields {};
+                std::tm fields{};
                 fields.tm_year = 121;
                 fields.tm_mday = 1 + day;
                 fields.tm_hour = halfHour / 2;
@@ -100,13 +101,15 @@ TEST(DosTime, ReadsLocalTimeAsMktimeDoes) {
         // Fields out of range (a day 0, month 13, minute 63) read by the one
         // rule of DOS stamps, carried over as mktime carries them.
         for (const std::uint32_t damaged : {0x52002FFFu, 0x53A0FFFFu, 0x0000BF7Du, 0xFFFFFFFFu}) {
-            std::tm fields = kestrun::LocalFieldsOf({static_cast<std::uint16_t>(damaged >> 16),
-                                                     static_cast<std::uint16_t>(damaged & 0xFFFF)});
+            std::tm fields = kestrun::LocalFieldsOf(
+                {static_cast<std::uint16_t>(damaged >> 16), static_cast<std::uint16_t>(damaged & 0xFFFF)});
             EXPECT_EQ(FromDosTime(damaged), std::mktime(&fields)) << zone << " " << damaged;
         }
     }
-    if (before) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

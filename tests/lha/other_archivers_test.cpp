@@ -19,8 +19,8 @@ std::string Le32(std::uint32_t v) {
 // A level-0 member: `nameField` as stored, `area` after the CRC.
 std::string LevelZeroMember(const std::string& method, const std::string& nameField, const std::string& area,
                             const std::string& packed, std::uint32_t originalSize, std::uint16_t crc) {
-    std::string h = method + Le32(static_cast<std::uint32_t>(packed.size())) + Le32(originalSize) +
-                    Le32(0x54A75A53) + std::string{'\x20', '\x00', static_cast<char>(nameField.size())} + nameField +
+    std::string h = method + Le32(static_cast<std::uint32_t>(packed.size())) + Le32(originalSize) + Le32(0x54A75A53) +
+                    std::string{'\x20', '\x00', static_cast<char>(nameField.size())} + nameField +
                     std::string{static_cast<char>(crc), static_cast<char>(crc >> 8)} + area;
     unsigned sum = 0;
     for (char c : h) sum += static_cast<std::uint8_t>(c);
@@ -100,7 +100,8 @@ TEST(OtherArchivers, MacLhaMembersGiveTheirDataForkUnlessTheStreamIsAskedFor) {
     const std::size_t packed = static_cast<std::uint8_t>(l1[7]) | static_cast<std::uint8_t>(l1[8]) << 8;
     const std::size_t extensions = packed - (l1.size() - 1 - headerLength);
     const std::uint16_t crc = static_cast<std::uint8_t>(l1[27]) | static_cast<std::uint8_t>(l1[28]) << 8;
-    WriteFile(dir / "l0.lzh", LevelZeroMember("-lh5-", "gpl-2", "", l1.substr(headerLength + extensions), 18304, crc) + '\0');
+    WriteFile(dir / "l0.lzh",
+              LevelZeroMember("-lh5-", "gpl-2", "", l1.substr(headerLength + extensions), 18304, crc) + '\0');
     fs::create_directories(dir / "l0");
     TestEnvironment levelZero(dir / "l0");
     ASSERT_EQ(levelZero.Run("x ../l0.lzh"), 0) << levelZero.errors;
@@ -117,12 +118,14 @@ TEST(OtherArchivers, SelfExtractorsOpenAtTheirArchive) {
     const std::string pseudo = "-pms-" + Le32(static_cast<std::uint32_t>(program.size())) + "Program follows";
     unsigned sum = 0;
     for (char c : pseudo) sum += static_cast<std::uint8_t>(c);
-    const std::string com = std::string{'\x18', static_cast<char>(sum)} + pseudo + program + ReadFile(kMore / "pm2.pma");
+    const std::string com =
+        std::string{'\x18', static_cast<char>(sum)} + pseudo + program + ReadFile(kMore / "pm2.pma");
     ASSERT_EQ(com.find("-pm2-"), 2157u + 2);
     WriteFile(dir / "sfx.com", com);
 
     std::string amiga = std::string("\0\0\x03\xF3", 4) + std::string(2000, '\x4E') + "Amiga LhASFX V1.2, extractor";
-    amiga += std::string(1000, '\x71') + Member("-lh0-", "SFXUsage.txt", "usage: sfx [-f] [dir]\n") + std::string(2, '\0');
+    amiga +=
+        std::string(1000, '\x71') + Member("-lh0-", "SFXUsage.txt", "usage: sfx [-f] [dir]\n") + std::string(2, '\0');
     WriteFile(dir / "sfx.run", amiga + ReadFile(kMore / "h2_lhx.lzh"));
 
     const struct {

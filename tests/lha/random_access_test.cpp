@@ -31,9 +31,9 @@ TEST(FileRandomAccess, ReadsTheFileExactlyWhateverTheSizesAndOffsets) {
     };
     // In order and backwards, straddling the read-ahead's end, larger than
     // what is buffered, at and past the end of the file.
-    const Read reads[] = {{0, 22},          {22, 3000},       {65530, 12},     {65536, 1},    {70000, 40000},
-                          {10, 5},          {131060, 16384},  {131000, 16385}, {end - 5, 22}, {end, 4},
-                          {end + 100, 4},   {end - 70000, 9}, {1, 65535},      {0, 300000}};
+    const Read reads[] = {{0, 22},        {22, 3000},       {65530, 12},     {65536, 1},    {70000, 40000},
+                          {10, 5},        {131060, 16384},  {131000, 16385}, {end - 5, 22}, {end, 4},
+                          {end + 100, 4}, {end - 70000, 9}, {1, 65535},      {0, 300000}};
     for (const Read& r : reads) {
         std::vector<std::uint8_t> got(r.size, 0xEE);
         const std::size_t count = file.ReadAt(r.offset, got.data(), r.size);

@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 std::string Content(int index, std::size_t size) {
     std::mt19937 generator(static_cast<unsigned>(index));
     std::string text;
-    while (text.size() < size) text += "line " + std::to_string(generator() % 5000) + " of file " + std::to_string(index) + "\n";
+    while (text.size() < size)
+        text += "line " + std::to_string(generator() % 5000) + " of file " + std::to_string(index) + "\n";
     text.resize(size);
     return text;
 }
@@ -32,7 +33,9 @@ pid_t Start(const fs::path& directory, const std::vector<std::string>& arguments
     pid_t child = fork();
     if (child == 0) {
         if (chdir(directory.c_str()) != 0) _exit(127);
-        struct rlimit limit {fileSizeLimit, fileSizeLimit};
+        struct rlimit limit {
+            fileSizeLimit, fileSizeLimit
+        };
         setrlimit(RLIMIT_FSIZE, &limit);
         int out = open(output, O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(out, 1);
@@ -114,13 +117,9 @@ protected:
     std::string oldArchive;
 };
 
-TEST_F(Interruptions, AKilledUpdateLeavesTheOldArchiveWhole) {
-    KillAtRandomMoments({"a", "old.lzh", "*.txt"});
-}
+TEST_F(Interruptions, AKilledUpdateLeavesTheOldArchiveWhole) { KillAtRandomMoments({"a", "old.lzh", "*.txt"}); }
 
-TEST_F(Interruptions, AKilledMoveLosesNoFile) {
-    KillAtRandomMoments({"m", "-c", "old.lzh", "*.txt"});
-}
+TEST_F(Interruptions, AKilledMoveLosesNoFile) { KillAtRandomMoments({"m", "-c", "old.lzh", "*.txt"}); }
 
 TEST_F(Interruptions, AFullDiskLeavesTheOldArchiveAndEverySource) {
     for (const char* command : {"a", "m"}) {
@@ -135,7 +134,8 @@ TEST_F(Interruptions, AFullDiskLeavesTheOldArchiveAndEverySource) {
         close(errors[1]);
         std::string message;
         char block[512];
-        for (ssize_t got; (got = read(errors[0], block, sizeof block)) > 0;) message.append(block, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = read(errors[0], block, sizeof block)) > 0;)
+            message.append(block, static_cast<std::size_t>(got));
         close(errors[0]);
         EXPECT_EQ(Wait(child), 2) << command;
         EXPECT_NE(message.find("cannot write old.lzh: File too large; the archive is unchanged"), std::string::npos)

@@ -32,9 +32,8 @@ TEST_F(ForeignSwitches, RefusedSwitchesAreNamedAndChangeNothing) {
         const char* arguments;
         const char* named;
     } cases[] = {
-        {"d -n ../ARC.LZH A.TXT", "switch -n"}, {"x -n ../ARC.LZH", "switch -n"},
-        {"e -n ../ARC.LZH", "switch -n"},       {"x -i ../ARC.LZH", "switch -i"},
-        {"x -xi ../ARC.LZH", "switch -i"},      {"x -w ../ARC.LZH", "switch -w"},
+        {"d -n ../ARC.LZH A.TXT", "switch -n"}, {"x -n ../ARC.LZH", "switch -n"},  {"e -n ../ARC.LZH", "switch -n"},
+        {"x -i ../ARC.LZH", "switch -i"},       {"x -xi ../ARC.LZH", "switch -i"}, {"x -w ../ARC.LZH", "switch -w"},
         {"x -w= ../ARC.LZH", "switch -w"},      {"x -f ../ARC.LZH", "switch -f"},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,7 @@ TEST(TreeWalk, NamesWhatItCannotReadAndWarns) {
     WriteFile(dir / "tree/ok.txt", "ok");
     WriteFile(dir / "tree/shut/inside.txt", "in");
     WriteFile(dir / "tree/blind/unseen.txt", "in");
-    chmod((dir / "tree/shut").c_str(), 0600);  // listed, but no entry can be looked at
+    chmod((dir / "tree/shut").c_str(), 0600);   // listed, but no entry can be looked at
     chmod((dir / "tree/blind").c_str(), 0300);  // not even listed
     TestEnvironment env(dir.path());
     const int status = env.Run("a -r2x1 arc.lzh tree");

@@ -6,14 +6,18 @@ namespace kestrun::testing {
 namespace {
 
 bool IsNotes(const Screen& screen) { return TextAt(screen, 23, 30, 23) == "HIT ANY KEY TO CONTINUE"; }
-bool IsSourceForm(const Screen& screen) { return TextAt(screen, 23, 5, 43) == "To return to main menu before input hit (x)"; }
+bool IsSourceForm(const Screen& screen) {
+    return TextAt(screen, 23, 5, 43) == "To return to main menu before input hit (x)";
+}
 
 // What each key wait showed, runs of the same screen folded with their lengths.
 std::vector<std::pair<std::string, int>> ScreensSeen(const RunResult& run) {
     std::vector<std::pair<std::string, int>> seen;
     for (const Screen& screen : run.screens) {
-        const std::string name =
-            IsMainMenu(screen) ? "menu" : IsNotes(screen) ? "notes" : IsSourceForm(screen) ? "form" : "other";
+        const std::string name = IsMainMenu(screen)     ? "menu"
+                                 : IsNotes(screen)      ? "notes"
+                                 : IsSourceForm(screen) ? "form"
+                                                        : "other";
         if (seen.empty() || seen.back().first != name)
             seen.push_back({name, 1});
         else

@@ -19,11 +19,11 @@ long ResidentKilobytes() {
 // One round of activities that each end in a different way: returning
 // (notes, memory report, viewer), the abort key, an error trap's restart.
 KeyScript OneRound() {
-    return Keys("n ")       // notes, any key
-           + Keys("t ")     // memory report, any key
-           + Keys("gn")     // viewer without a listing
-           + Keys("+n")     // locator, answer n
-           + Keys("gyZ ")   // 68: trap, the key ends its pause and is ignored by the menu
+    return Keys("n ")                          // notes, any key
+           + Keys("t ")                        // memory report, any key
+           + Keys("gn")                        // viewer without a listing
+           + Keys("+n")                        // locator, answer n
+           + Keys("gyZ ")                      // 68: trap, the key ends its pause and is ignored by the menu
            + Keys("ac") + F10() + Keys("\r");  // form left with the abort key
 }
 

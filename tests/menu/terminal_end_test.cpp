@@ -23,8 +23,10 @@ TEST(TerminalEnd, ATrapEndLeavesTheLastScreenOnTheNormalScreen) {
     // directory name: 5 under the printer trap.
     const std::string longDirectory(110, 'd');
     const TrapEnd ends[] = {
-        {"printer trap", {"h", "c", longDirectory + "\r", "W.LZH\r"},
-         {"*********", "Error number: 5 in subprogram PrintDir"}, "48;2;0;0;170m"},
+        {"printer trap",
+         {"h", "c", longDirectory + "\r", "W.LZH\r"},
+         {"*********", "Error number: 5 in subprogram PrintDir"},
+         "48;2;0;0;170m"},
         {"red screen", {"a", "c", "arc\r", "a<b.txt\r"}, {"Error number: 64"}, "48;2;170;0;0m"},
     };
     for (const TrapEnd& end : ends) {
@@ -35,8 +37,8 @@ TEST(TerminalEnd, ATrapEndLeavesTheLastScreenOnTheNormalScreen) {
         const auto after = tree.root() / "after";
         const std::string program = std::string(KESTRUN_BINARY_DIR) + "/kestrun";
         Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
-                   " TERM=xterm-256color COLORTERM=truecolor " + Quoted(program) + "; echo status $? > " + Quoted(after.string()) +
-                  "; sleep 60");
+                  " TERM=xterm-256color COLORTERM=truecolor " + Quoted(program) + "; echo status $? > " +
+                  Quoted(after.string()) + "; sleep 60");
         ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << end.what << tmux.Pane();
         for (const std::string& keys : end.typed) {
             tmux.Type(keys);

@@ -3,15 +3,15 @@
 // back to it; a name the code page cannot hold in its coded DOS form.
 #include <gtest/gtest.h>
 
-#include "tests/support/host_tools.h"
 #include "shell_fixture.h"
+#include "tests/support/host_tools.h"
 
 namespace kestrun::testing {
 namespace {
 
 struct NameCase {
-    const char* host;  // UTF-8, or bytes that are not
-    const char* dos;   // code page 437, as DIR shows it and a user types it
+    const char* host;    // UTF-8, or bytes that are not
+    const char* dos;     // code page 437, as DIR shows it and a user types it
     const char* listed;  // as the archiver's listing shows it
 };
 
@@ -19,9 +19,18 @@ struct NameCase {
 // last a byte that is no UTF-8 (café.txt written in Latin-1).
 const NameCase Names[] = {
     {"caf\xC3\xA9.txt", "caf\x82.txt", "caf\x82.txt"},
-    {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xFE" "65E5\xFE\xFE" "672C\xFE.txt", "\xFE" "65E5\xFE\xFE" "672C\xFE.txt"},
+    {"\xE6\x97\xA5\xE6\x9C\xAC.txt",
+     "\xFE"
+     "65E5\xFE\xFE"
+     "672C\xFE.txt",
+     "\xFE"
+     "65E5\xFE\xFE"
+     "672C\xFE.txt"},
     // The archiver shows a byte that is no UTF-8 as it does on the host.
-    {"caf\xE9.txt", "caf\xFEx" "E9\xFE.txt", "caf\\xE9.txt"},
+    {"caf\xE9.txt",
+     "caf\xFEx"
+     "E9\xFE.txt",
+     "caf\\xE9.txt"},
 };
 
 class HostNamesTest : public ShellTest {};
@@ -53,8 +62,8 @@ TEST_F(HostNamesTest, TheArchiverStoresTheHostNameListsItInDosCharactersAndExtra
     if (!HostHas("lhasa")) GTEST_SKIP() << "lhasa is not installed";
     const std::filesystem::path theirs = root_ / "theirs";
     std::filesystem::create_directories(theirs);
-    const ToolRun run = RunTool("cd " + Quoted(theirs.string()) + " && lhasa x " +
-                                Quoted((root_ / "c" / "names.lzh").string()));
+    const ToolRun run =
+        RunTool("cd " + Quoted(theirs.string()) + " && lhasa x " + Quoted((root_ / "c" / "names.lzh").string()));
     EXPECT_EQ(run.status, 0) << run.output;
     for (const NameCase& name : Names)
         EXPECT_EQ(Read(theirs / name.host), std::string("data of ") + name.host) << run.output;

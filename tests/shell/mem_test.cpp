@@ -7,15 +7,21 @@ namespace kestrun::testing {
 namespace {
 
 TEST(MemoryReport, LaysOutTheHostLikeADosSummary) {
-    const HostMemory memory = ParseMeminfo("MemTotal:        8192000 kB\nMemFree:  100 kB\nMemAvailable:    6144000 kB\n");
+    const HostMemory memory =
+        ParseMeminfo("MemTotal:        8192000 kB\nMemFree:  100 kB\nMemAvailable:    6144000 kB\n");
     EXPECT_EQ(memory.totalKilobytes, 8192000u);
     EXPECT_EQ(memory.freeKilobytes, 6144000u);
     const std::string report = MemoryReport(memory);
-    EXPECT_NE(report.find("Memory Type             Total  =       Used  +       Free\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Conventional             640K            0K          640K\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Extended (XMS)     8,190,976K    2,047,616K    6,143,360K\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total memory       8,192,000K    2,048,000K    6,144,000K\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Largest executable program size          640K (655,360 bytes)"), std::string::npos) << report;
+    EXPECT_NE(report.find("Memory Type             Total  =       Used  +       Free\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Conventional             640K            0K          640K\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Extended (XMS)     8,190,976K    2,047,616K    6,143,360K\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Total memory       8,192,000K    2,048,000K    6,144,000K\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Largest executable program size          640K (655,360 bytes)"), std::string::npos)
+        << report;
 }
 
 TEST(MemoryReport, FallsBackToMemFreeOnOldKernels) {

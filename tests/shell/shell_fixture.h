@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,8 +18,8 @@
 #include "platform/console/host.h"
 #include "platform/console/screen.h"
 #include "platform/dos/dos.h"
-#include "tests/support/platform/scripted_host.h"
 #include "platform/shell/shell.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun::testing {
 
@@ -57,8 +57,7 @@ private:
 
 class ShellTest : public ::testing::Test {
 protected:
-    ShellTest()
-        : root_(MakeRoot()), dos_(Table(root_), root_ / "c"), console_(host_), shell_(console_, dos_) {
+    ShellTest() : root_(MakeRoot()), dos_(Table(root_), root_ / "c"), console_(host_), shell_(console_, dos_) {
         host_.KeepScreens();
     }
     ~ShellTest() override {

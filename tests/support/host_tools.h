@@ -25,7 +25,7 @@ inline std::string Quoted(const std::string& text) {
 }
 
 struct ToolRun {
-    int status = -1;  // the exit status, -1 when it did not exit
+    int status = -1;     // the exit status, -1 when it did not exit
     std::string output;  // standard output and standard error
 };
 
@@ -33,7 +33,8 @@ inline ToolRun RunTool(const std::string& command) {
     ToolRun run;
     if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
         std::array<char, 4096> buffer;
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            run.output.append(buffer.data(), n);
         const int wait = ::pclose(pipe);
         if (WIFEXITED(wait)) run.status = WEXITSTATUS(wait);
     }

@@ -9,9 +9,9 @@
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "tests/support/platform/scripted_host.h"
 #include "platform/machine.h"
 #include "program/unwind.h"
+#include "tests/support/platform/scripted_host.h"
 
 namespace kestrun::testing {
 

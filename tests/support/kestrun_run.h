@@ -108,11 +108,11 @@ struct Tone {
 
 struct RunResult {
     int exitCode = -1;
-    bool ended = false;                 // ended by itself, not by the script running out
-    std::vector<Screen> screens;        // at each key wait, when kept
-    int keyWaits = 0;                   // counted whether kept or not
-    std::unique_ptr<Screen> last;       // the screen at the end
-    std::vector<std::uint64_t> bells;   // ticks at which the bell rang
+    bool ended = false;                // ended by itself, not by the script running out
+    std::vector<Screen> screens;       // at each key wait, when kept
+    int keyWaits = 0;                  // counted whether kept or not
+    std::unique_ptr<Screen> last;      // the screen at the end
+    std::vector<std::uint64_t> bells;  // ticks at which the bell rang
     std::vector<Tone> tones;
     std::vector<std::string> commands;  // every command line the interpreter ran
     std::string endReport;              // what the terminal would print after the end

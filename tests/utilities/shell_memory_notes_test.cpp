@@ -15,8 +15,8 @@ RunResult RunOnC(KeyScript keys) {
 }
 
 TEST(DosShell, RunsTheInterpreterOnTheTextScreenUntilExitThenTheFramedMenu) {
-    const RunResult run = RunOnC(Keys("*") + Delay(20) + Keys("cd work\r") + Keys("dir\r") + Keys("exit\r") +
-                                 Keys("q"));
+    const RunResult run =
+        RunOnC(Keys("*") + Delay(20) + Keys("cd work\r") + Keys("dir\r") + Keys("exit\r") + Keys("q"));
     ASSERT_TRUE(run.ended);
     const Screen* shell = FirstScreenWith(run, "type exit to exit");
     ASSERT_NE(shell, nullptr);

@@ -34,7 +34,8 @@ fs::path SnapshotFile(const fs::path& folder, int number) {
 std::optional<PngImage> WaitForSnapshot(const fs::path& folder, int number) {
     for (int i = 0; i < 400; ++i) {
         PngImage image;
-        if (fs::exists(SnapshotFile(folder, number)) && ReadPng(SnapshotFile(folder, number), image).empty()) return image;
+        if (fs::exists(SnapshotFile(folder, number)) && ReadPng(SnapshotFile(folder, number), image).empty())
+            return image;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
@@ -100,7 +101,8 @@ std::string WindowDifference(const Screenshot& shot, const PngImage& image, int 
 
 class WindowRun {
 public:
-    WindowRun(const VirtualDisplay& display, DriveTree& tree, const std::vector<std::string>& command, Environment extra)
+    WindowRun(const VirtualDisplay& display, DriveTree& tree, const std::vector<std::string>& command,
+              Environment extra)
         : display_(display), snapshots_(tree.root() / "snapshots") {
         const fs::path c = tree.root() / "c";
         Environment environment{{"DISPLAY", display.name()},
@@ -134,8 +136,7 @@ public:
             if (xwd.status != 0) {
                 difference = "xwd failed: " + xwd.output;
                 window_ = display_.FindWindow("KESTRUN");  // in case SDL made the window anew
-            }
-            else if (const auto shot = ReadXwd(dump)) {
+            } else if (const auto shot = ReadXwd(dump)) {
                 difference = WindowDifference(*shot, image, expectedWidth);
                 if (difference.empty()) return {};
             }
@@ -228,8 +229,9 @@ TEST(WindowRun, ChosenByTheEnvironmentRunsWithoutAudioAndQuitsOnQ) {
 
 TEST(WindowRun, WithoutADisplaySaysSoAndEnds) {
     // SDL's drivers that show nothing are not taken for a desktop.
-    const ToolRun run = RunTool("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 " +
-                                Quoted(Program()) + " --window");
+    const ToolRun run =
+        RunTool("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 " +
+                Quoted(Program()) + " --window");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("kestrun: No window can be opened"), std::string::npos) << run.output;
 }

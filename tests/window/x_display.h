@@ -26,7 +26,8 @@ namespace kestrun::testing {
 // A child process with its own environment additions and directory.
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment,
+    ChildProcess(const std::vector<std::string>& command,
+                 const std::vector<std::pair<std::string, std::string>>& environment,
                  const std::filesystem::path& directory = {}, const std::filesystem::path& errors = {}) {
         pid_ = ::fork();
         if (pid_ != 0) return;
@@ -59,9 +60,12 @@ public:
     std::optional<int> WaitForExit(int seconds) {
         for (int i = 0; !status_; ++i) {
             int wait = 0;
-            if (::waitpid(pid_, &wait, WNOHANG) == pid_) status_ = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-            else if (i >= seconds * 20) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (::waitpid(pid_, &wait, WNOHANG) == pid_)
+                status_ = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+            else if (i >= seconds * 20)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return status_;
     }
@@ -130,10 +134,10 @@ private:
     bool StartServer(int number, int width, int height) {
         const std::string name = ":" + std::to_string(number);
         server_.reset();
-        server_.emplace(std::vector<std::string>{"Xvfb", name, "-screen", "0",
-                                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                                 "-nolisten", "tcp"},
-                        std::vector<std::pair<std::string, std::string>>{});
+        server_.emplace(
+            std::vector<std::string>{"Xvfb", name, "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+            std::vector<std::pair<std::string, std::string>>{});
         for (int i = 0; i < 200; ++i) {
             if (server_->WaitForExit(0)) return false;  // the number is taken
             if (Display* display = XOpenDisplay(name.c_str())) {
@@ -172,16 +176,20 @@ inline std::optional<Screenshot> ReadXwd(const std::filesystem::path& file) {
     const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
     const std::uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), visualClass = field(13);
     const std::uint32_t colours = field(19);
-    const bool trueColour = (visualClass == 4 || visualClass == 5) && field(14) == 0xFF0000 && field(15) == 0xFF00 && field(16) == 0xFF;
+    const bool trueColour =
+        (visualClass == 4 || visualClass == 5) && field(14) == 0xFF0000 && field(15) == 0xFF00 && field(16) == 0xFF;
     const std::size_t start = headerSize + std::size_t{colours} * 12;
-    if (!trueColour || bitsPerPixel != 32 || data.size() < start + std::size_t{bytesPerLine} * height) return std::nullopt;
+    if (!trueColour || bitsPerPixel != 32 || data.size() < start + std::size_t{bytesPerLine} * height)
+        return std::nullopt;
     Screenshot shot{static_cast<int>(width), static_cast<int>(height), {}};
     shot.pixels.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * 4;
-            const std::uint32_t value = byteOrder == 0 ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
-                                                       : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
+            const std::uint32_t value =
+                byteOrder == 0
+                    ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                    : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
             shot.pixels.push_back(value & 0xFFFFFF);
         }
     return shot;

@@ -27,7 +27,8 @@ constexpr std::array<PrefixEntry, 256> MakeUpperTable() {
     for (int len = 1; len <= 8; ++len) {
         for (int i = 0; i < countOfLength[len]; ++i, ++code, ++upper) {
             for (int fill = 0; fill < (1 << (8 - len)); ++fill)
-                table[(code << (8 - len)) | fill] = PrefixEntry{static_cast<std::uint8_t>(upper), static_cast<std::uint8_t>(len)};
+                table[(code << (8 - len)) | fill] =
+                    PrefixEntry{static_cast<std::uint8_t>(upper), static_cast<std::uint8_t>(len)};
         }
         code <<= 1;
     }

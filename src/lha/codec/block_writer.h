@@ -53,6 +53,6 @@ enum class TableSearch { Plain, Thorough };
 
 // Writes one block; `count` is 1..65535. Returns the codes it used.
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
-                TableSearch search = TableSearch::Plain);
+                     TableSearch search = TableSearch::Plain);
 
 }  // namespace lha

@@ -26,8 +26,8 @@ enum class DecodeStatus { Ok, Corrupt, Truncated, Unsupported };
 
 bool CanDecode(std::string_view method);  // "-lh5-", "-lzs-", ...
 // Decodes `originalSize` bytes, reading no more than `compressedSize` bytes.
-DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize,
-                    std::uint64_t originalSize, ByteSink& out);
+DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
+                    ByteSink& out);
 
 struct EncodeOptions {
     int method = 5;        // 5, 6 or 7: -lh5-, -lh6-, -lh7-

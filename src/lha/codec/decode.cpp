@@ -52,27 +52,18 @@ DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compr
                     ByteSink& out) {
     const Method m = Identify(method);
     switch (m.family) {
-        case Family::Stored:
-            return CopyStored(in, compressedSize, originalSize, out);
-        case Family::Directory:
-            // A directory has no data; one that claims some is not a directory entry.
-            return originalSize == 0 ? DecodeStatus::Ok : DecodeStatus::Corrupt;
-        case Family::StaticHuffman:
-            return DecodeStaticHuffman(m.dictionaryBits, in, compressedSize, originalSize, out);
-        case Family::AdaptiveHuffman:
-            return DecodeAdaptiveHuffman(in, compressedSize, originalSize, out);
-        case Family::Lzs:
-            return DecodeLzs(in, compressedSize, originalSize, out);
-        case Family::Lz5:
-            return DecodeLz5(in, compressedSize, originalSize, out);
-        case Family::Pm1:
-            return DecodePm1(in, compressedSize, originalSize, out);
-        case Family::Pm2:
-            return DecodePm2(in, compressedSize, originalSize, out);
-        case Family::Lk7:
-            return DecodeLk7(in, compressedSize, originalSize, out);
-        case Family::Unknown:
-            break;
+    case Family::Stored: return CopyStored(in, compressedSize, originalSize, out);
+    case Family::Directory:
+        // A directory has no data; one that claims some is not a directory entry.
+        return originalSize == 0 ? DecodeStatus::Ok : DecodeStatus::Corrupt;
+    case Family::StaticHuffman: return DecodeStaticHuffman(m.dictionaryBits, in, compressedSize, originalSize, out);
+    case Family::AdaptiveHuffman: return DecodeAdaptiveHuffman(in, compressedSize, originalSize, out);
+    case Family::Lzs: return DecodeLzs(in, compressedSize, originalSize, out);
+    case Family::Lz5: return DecodeLz5(in, compressedSize, originalSize, out);
+    case Family::Pm1: return DecodePm1(in, compressedSize, originalSize, out);
+    case Family::Pm2: return DecodePm2(in, compressedSize, originalSize, out);
+    case Family::Lk7: return DecodeLk7(in, compressedSize, originalSize, out);
+    case Family::Unknown: break;
     }
     return DecodeStatus::Unsupported;
 }

@@ -11,8 +11,8 @@ int HashBitsFor(std::uint32_t chunk) {
 
 }  // namespace
 
-EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
-                         std::uint32_t chunk)
+EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out,
+                         std::uint64_t limit, std::uint32_t chunk)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
       finder(params.window, shortest, nearest3, HashBitsFor(chunk)),

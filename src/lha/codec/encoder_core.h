@@ -20,7 +20,8 @@ constexpr std::uint32_t kOptimalChunk = 1u << 19;
 class EncoderCore {
 public:
     // `shortest` is the shortest match length the parser wants found: 3 or 4.
-    EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit, std::uint32_t chunk);
+    EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
+                std::uint32_t chunk);
 
     const static_huffman::Params params;
     InputWindow input;

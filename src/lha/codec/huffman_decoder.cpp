@@ -16,7 +16,8 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
         if (lengths[i] > longest) longest = lengths[i];
     }
     std::uint32_t kraft = 0;
-    for (int len = 1; len <= kMaxLength; ++len) kraft += static_cast<std::uint32_t>(perLength[len]) << (kMaxLength - len);
+    for (int len = 1; len <= kMaxLength; ++len)
+        kraft += static_cast<std::uint32_t>(perLength[len]) << (kMaxLength - len);
     if (kraft > (1u << kMaxLength)) return false;
     if (used >= 2 && kraft != (1u << kMaxLength)) return false;
 
@@ -50,6 +51,8 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
     return true;
 }
 
-void HuffmanDecoder::BuildSingle(std::uint16_t symbol) { table_.assign(std::size_t{1} << rootBits_, Entry{symbol, 0, 0}); }
+void HuffmanDecoder::BuildSingle(std::uint16_t symbol) {
+    table_.assign(std::size_t{1} << rootBits_, Entry{symbol, 0, 0});
+}
 
 }  // namespace lha

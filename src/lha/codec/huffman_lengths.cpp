@@ -72,8 +72,8 @@ void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::ui
         std::size_t pair = 0;
         const std::size_t pairs = weights.size() / 2;
         while (leaf < static_cast<std::size_t>(n) || pair < pairs) {
-            const bool takeLeaf = pair >= pairs ||
-                                  (leaf < static_cast<std::size_t>(n) && freq[used[leaf]] <= weights[2 * pair] + weights[2 * pair + 1]);
+            const bool takeLeaf = pair >= pairs || (leaf < static_cast<std::size_t>(n) &&
+                                                    freq[used[leaf]] <= weights[2 * pair] + weights[2 * pair + 1]);
             if (takeLeaf) {
                 merged.push_back(freq[used[leaf++]]);
                 kinds.push_back(false);

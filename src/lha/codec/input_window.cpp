@@ -5,7 +5,10 @@
 namespace lha {
 
 InputWindow::InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk)
-    : in_(in), window_(window), capacity_(2 * window + chunk), buffer_(new std::uint8_t[capacity_ + kSlack]) {}  // Refill zeroes the slack past the data
+    : in_(in),
+      window_(window),
+      capacity_(2 * window + chunk),
+      buffer_(new std::uint8_t[capacity_ + kSlack]) {}  // Refill zeroes the slack past the data
 
 std::uint32_t InputWindow::Refill(std::uint32_t pos) {
     std::uint32_t shift = 0;

@@ -129,7 +129,6 @@ private:
         WritePlanned(begin, end);
     }
 
-
     // The cheapest bits for [begin, end) and the split it takes, kept in splits_.
     std::uint64_t Plan(std::size_t begin, std::size_t end, SymbolCounts& counts) {
         if (end - begin <= kLeafTokens) {

@@ -17,7 +17,8 @@ MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3, int ha
       window_(window),
       mask_(window - 1),
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
-      head_(std::size_t{1} << hashBits, kNone), prev_(window, kNone) {
+      head_(std::size_t{1} << hashBits, kNone),
+      prev_(window, kNone) {
     if (nearest3) nearest3_.assign(std::size_t{1} << (hashBits - 2), kNone);
 }
 

@@ -68,8 +68,7 @@ public:
     // nearest three-byte match follows. With `insert`, `pos` is made
     // findable afterwards, its hashes computed once for both.
     template <bool insert, typename Consider>
-    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
-                    Consider consider) {
+    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Consider consider) {
         const std::uint8_t* here = data + pos;
         const std::uint32_t h = Hash(here);
         if (limit >= 3) {

@@ -19,16 +19,16 @@ using namespace static_huffman;
 
 constexpr int kProbes = 2048;
 constexpr int kProbesInsideLong = 32;
-constexpr std::uint32_t kSegment = 360 * 1024;    // input bytes parsed together
+constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
 constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
 static_assert(kSegment + kMaxMatch + 2 <= kOptimalChunk, "a segment and a longest match beyond it are read");
 constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
 constexpr int kSegmentPasses = 6;
 constexpr int kBlockPasses = 6;
-constexpr int kExactPasses = 4;           // the last passes price symbols by their real code lengths
-constexpr int kFruitlessRestarts = 25;    // fresh starts after which no more are tried
-constexpr std::size_t kSplitStep = 256;   // tokens between the block boundaries tried
-constexpr double kTokenBias = 0.03;       // among equal costs, fewer tokens
+constexpr int kExactPasses = 4;            // the last passes price symbols by their real code lengths
+constexpr int kFruitlessRestarts = 25;     // fresh starts after which no more are tried
+constexpr std::size_t kSplitStep = 256;    // tokens between the block boundaries tried
+constexpr double kTokenBias = 0.03;        // among equal costs, fewer tokens
 constexpr std::uint32_t kPriceRing = 512;  // more than a longest match
 
 struct Candidate {
@@ -70,7 +70,8 @@ private:
         first_.reserve(end - begin + 1);
         candidates_.clear();
         // Never more than this: growing would hold two copies at once.
-        candidates_.reserve(std::min<std::size_t>(kCandidateBudget, std::size_t{end - begin} * MatchFinder::kMaxClasses));
+        candidates_.reserve(
+            std::min<std::size_t>(kCandidateBudget, std::size_t{end - begin} * MatchFinder::kMaxClasses));
         Match found[MatchFinder::kMaxClasses];
         std::uint32_t skipUntil = begin;
         std::uint32_t p = begin;
@@ -83,7 +84,8 @@ private:
             const int count = core_.finder.LongestPerClass(core_.input.data(), p, limit, probes, found);
             std::uint32_t longest = 0;
             for (int i = 0; i < count; ++i) {
-                candidates_.push_back({static_cast<std::uint16_t>(found[i].length), static_cast<std::uint16_t>(found[i].distance)});
+                candidates_.push_back(
+                    {static_cast<std::uint16_t>(found[i].length), static_cast<std::uint16_t>(found[i].distance)});
                 longest = std::max(longest, found[i].length);
             }
             if (longest >= kNice && p >= skipUntil) skipUntil = p + longest;
@@ -345,7 +347,7 @@ private:
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
-    std::vector<std::uint32_t> step_;   // how the cheapest path reaches each offset
+    std::vector<std::uint32_t> step_;  // how the cheapest path reaches each offset
     std::vector<Token> trial_;
     std::vector<Token> restart_;
     std::vector<Token> segment_;

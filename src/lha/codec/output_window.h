@@ -21,7 +21,9 @@ public:
     OutputWindow& operator=(const OutputWindow&) = delete;
 
     // Sets the history byte `distance` (1..window) back from the first output byte.
-    void SetHistory(std::size_t distance, std::uint8_t value) { start()[-static_cast<std::ptrdiff_t>(distance)] = value; }
+    void SetHistory(std::size_t distance, std::uint8_t value) {
+        start()[-static_cast<std::ptrdiff_t>(distance)] = value;
+    }
 
     // True when every byte has been produced and delivered. Otherwise makes
     // room for at least one more match of up to kMaxMatch bytes.

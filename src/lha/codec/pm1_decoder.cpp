@@ -101,7 +101,9 @@ int GrowingWidth(std::uint64_t pos, std::uint32_t base, int widest) {
 class Pm1Decoder {
 public:
     Pm1Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize),
+        : size_(originalSize),
+          in_(in, packedSize),
+          out_(out, kHistory, originalSize),
           groups_((in_.Refill(), in_.Read(5))) {}
 
     DecodeStatus Run() {

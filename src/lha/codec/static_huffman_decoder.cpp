@@ -15,7 +15,8 @@ using namespace static_huffman;
 
 class BlockDecoder {
 public:
-    BlockDecoder(int dictionaryBits, ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
+    BlockDecoder(int dictionaryBits, ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize,
+                 ByteSink& out)
         : params_(ParamsFor(dictionaryBits)),
           in_(in, packedSize),
           out_(out, std::size_t{1} << dictionaryBits, originalSize) {}

@@ -19,7 +19,8 @@ struct Params {
 };
 
 constexpr Params ParamsFor(int dictionaryBits) {
-    return Params{1u << dictionaryBits, dictionaryBits + 1 < 14 ? 14 : dictionaryBits + 1, dictionaryBits >= 15 ? 5 : 4};
+    return Params{1u << dictionaryBits, dictionaryBits + 1 < 14 ? 14 : dictionaryBits + 1,
+                  dictionaryBits >= 15 ? 5 : 4};
 }
 
 // The position code of a distance: the bit length of distance - 1.

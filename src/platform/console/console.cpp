@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace kestrun {
 
 Console::Console(Host& host) : host_(host) {}

@@ -46,7 +46,7 @@ public:
     void Pause(int seconds);  // 18 ticks for 1 s, 36 for 2 s, 18n + n/5 rounded
     void PauseTicks(int ticks);
     void Tone(int hertz, int ticks);  // plays on while the program goes on
-    void Bell();  // waits for a tone under way to end
+    void Bell();                      // waits for a tone under way to end
     // Pixel corners, edges included, in either order. The style's bits run
     // from the top one, repeating, clockwise around the outline from
     // (x1, y1): 1 draws, 0 leaves the pixel. Nothing is drawn in the text mode.

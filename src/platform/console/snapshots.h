@@ -17,8 +17,8 @@ std::string WriteScreenPng(const Screen& screen, const std::filesystem::path& fi
 
 // With KESTRUN_SNAPSHOTS=DIR set, writes DIR/screen-000001.png,
 // screen-000002.png, ... each time the program waits for a key, making DIR
-// when it is missing; the numbers go on after those of snapshots already there. Returns an empty text, or why no snapshots will be
-// written; a snapshot that fails later stops the writing.
+// when it is missing; the numbers go on after those of snapshots already there. Returns an empty text, or why no
+// snapshots will be written; a snapshot that fails later stops the writing.
 std::string InstallSnapshotsFromEnvironment(Console& console);
 
 }  // namespace kestrun

@@ -37,8 +37,7 @@ DirectoryEntry ToDirectoryEntry(const std::string& name, const struct stat& stat
 
 // "NEW\" makes NEW, as "NEW" does; the root keeps its separator.
 std::string_view WithoutTrailingSeparator(std::string_view path) {
-    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
-           !(path.size() == 3 && path[1] == ':'))
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && !(path.size() == 3 && path[1] == ':'))
         path.remove_suffix(1);
     return path;
 }
@@ -156,13 +155,12 @@ int Dos::RemoveDirectory(std::string_view path) {
             // "." or the root: the root cannot go, a current directory may not.
             if (target.directory.names.empty()) return dos_code::AccessDenied;
             return HoldsCurrentDirectory(*state_, target.directory) ? dos_code::CurrentDirectory
-                                                                     : dos_code::AccessDenied;
+                                                                    : dos_code::AccessDenied;
         }
         const auto entry = FindTargetEntry(target);
         if (!entry || entry->kind != EntryKind::Directory) return dos_code::PathNotFound;
         if (HoldsCurrentDirectory(*state_, Enter(target.directory, *entry))) return dos_code::CurrentDirectory;
-        return ChangeIn(target.directory,
-                        [&](int at) { return ::unlinkat(at, entry->name.c_str(), AT_REMOVEDIR); });
+        return ChangeIn(target.directory, [&](int at) { return ::unlinkat(at, entry->name.c_str(), AT_REMOVEDIR); });
     });
 }
 

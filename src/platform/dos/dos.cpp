@@ -79,7 +79,8 @@ void Dos::MakeDriveCurrent(std::string_view drive) {
         ReadyRoot(*state_, letter);
     } catch (const ResolveFailure& failure) {
         if (failure.failure == Failure::DiskFault) throw TrapError{error_number::DeviceIoError};
-        throw TrapError{failure.failure == Failure::NotReady ? error_number::DiskNotReady : error_number::DeviceUnavailable};
+        throw TrapError{failure.failure == Failure::NotReady ? error_number::DiskNotReady
+                                                             : error_number::DeviceUnavailable};
     }
     state_->currentDrive = letter;
 }
@@ -102,7 +103,8 @@ void Dos::ChangeDirectory(std::string_view path) {
     } catch (const ResolveFailure& failure) {
         if (failure.failure == Failure::NotReady) throw TrapError{error_number::DiskNotReady};
         if (failure.failure == Failure::DiskFault) throw TrapError{error_number::DeviceIoError};
-        throw TrapError{failure.failure == Failure::Denied ? error_number::PathFileAccessError : error_number::PathNotFound};
+        throw TrapError{failure.failure == Failure::Denied ? error_number::PathFileAccessError
+                                                           : error_number::PathNotFound};
     }
 }
 
@@ -130,12 +132,12 @@ std::string Dos::FindFirst(std::string_view pattern) {
         return {};
     } catch (const ResolveFailure& failure) {
         switch (failure.failure) {
-            case Failure::Unholdable: throw TrapError{error_number::BadFileName};
-            case Failure::NoDrive: throw TrapError{error_number::DeviceUnavailable};
-            case Failure::NotReady: throw TrapError{error_number::DiskNotReady};
-            case Failure::DiskFault: throw TrapError{error_number::DeviceIoError};
-            case Failure::NotFound:
-            case Failure::Denied: break;
+        case Failure::Unholdable: throw TrapError{error_number::BadFileName};
+        case Failure::NoDrive: throw TrapError{error_number::DeviceUnavailable};
+        case Failure::NotReady: throw TrapError{error_number::DiskNotReady};
+        case Failure::DiskFault: throw TrapError{error_number::DeviceIoError};
+        case Failure::NotFound:
+        case Failure::Denied: break;
         }
         return {};  // no directory there holds no file either
     }

@@ -22,15 +22,15 @@ struct DriveMapError : std::runtime_error {
 struct DirectoryEntry {
     std::string name;  // the host's spelling, in DOS characters (host_names.h)
     bool directory = false;
-    bool hidden = false;    // a dot file
-    bool readOnly = false;  // the owner may not write it
-    std::uint64_t size = 0; // 0 for a directory
-    std::uint16_t date = 0; // DOS date and time words of the last change
+    bool hidden = false;     // a dot file
+    bool readOnly = false;   // the owner may not write it
+    std::uint64_t size = 0;  // 0 for a directory
+    std::uint16_t date = 0;  // DOS date and time words of the last change
     std::uint16_t time = 0;
 };
 
 struct DirectoryListing {
-    std::string directory;  // the listed directory, "C:\WORK" or "C:\" for the root
+    std::string directory;                // the listed directory, "C:\WORK" or "C:\" for the root
     std::vector<DirectoryEntry> entries;  // sorted by name, without "." and ".."
 };
 

@@ -28,12 +28,12 @@ inline constexpr int GeneralFailure = 31;
 
 namespace error_number {
 
-inline constexpr int IllegalFunctionCall = 5;  // a bad argument: a drive that is no letter, a line too long
-inline constexpr int DeviceIoError = 57;       // the host's disk fails to read
-inline constexpr int BadFileName = 64;         // a name no host can hold
-inline constexpr int DeviceUnavailable = 68;   // a drive letter that is not mapped
-inline constexpr int DiskNotReady = 71;        // a mapped drive whose host directory is not there
-inline constexpr int PathFileAccessError = 75; // access denied, or a file where a directory was meant
+inline constexpr int IllegalFunctionCall = 5;   // a bad argument: a drive that is no letter, a line too long
+inline constexpr int DeviceIoError = 57;        // the host's disk fails to read
+inline constexpr int BadFileName = 64;          // a name no host can hold
+inline constexpr int DeviceUnavailable = 68;    // a drive letter that is not mapped
+inline constexpr int DiskNotReady = 71;         // a mapped drive whose host directory is not there
+inline constexpr int PathFileAccessError = 75;  // access denied, or a file where a directory was meant
 inline constexpr int PathNotFound = 76;
 
 }  // namespace error_number

@@ -19,8 +19,10 @@ bool IsUnholdable(char c) {
 DosPath ParseDosPath(std::string_view text) {
     DosPath path;
     if (text.size() >= 2 && text[1] == ':') {
-        if (IsLetter(text[0])) path.drive = AsciiUpper(text[0]);
-        else path.holdable = false;
+        if (IsLetter(text[0]))
+            path.drive = AsciiUpper(text[0]);
+        else
+            path.holdable = false;
         text.remove_prefix(2);
     }
     path.fromRoot = !text.empty() && IsSeparator(text.front());

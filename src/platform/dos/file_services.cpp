@@ -21,10 +21,10 @@ namespace {
 
 int OpenErrorCode(int error) {
     switch (error) {
-        case ENOENT: return dos_code::FileNotFound;
-        case EMFILE:
-        case ENFILE: return dos_code::TooManyOpenFiles;
-        default: return dos_code::AccessDenied;  // EACCES, EROFS, ELOOP, EEXIST, ...
+    case ENOENT: return dos_code::FileNotFound;
+    case EMFILE:
+    case ENFILE: return dos_code::TooManyOpenFiles;
+    default: return dos_code::AccessDenied;  // EACCES, EROFS, ELOOP, EEXIST, ...
     }
 }
 

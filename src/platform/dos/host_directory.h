@@ -15,8 +15,8 @@ enum class EntryKind { File, Directory };
 // A name in a host directory that this DOS can see: a regular file or a
 // directory, or a symbolic link that leads to one inside the drive.
 struct HostEntry {
-    std::string name;              // its own name in its directory, as the host spells it
-    std::string dosName;           // the same as this DOS shows it (see host_names.h)
+    std::string name;     // its own name in its directory, as the host spells it
+    std::string dosName;  // the same as this DOS shows it (see host_names.h)
     EntryKind kind = EntryKind::File;
     std::filesystem::path path;    // the directory and the name: the link itself for a link
     std::filesystem::path target;  // canonical: where it leads

@@ -83,7 +83,9 @@ std::string Hex(std::uint32_t value, int digits) {
     return text;
 }
 
-std::string Coded(const std::string& code) { return std::string(1, static_cast<char>(Mark)) + code + static_cast<char>(Mark); }
+std::string Coded(const std::string& code) {
+    return std::string(1, static_cast<char>(Mark)) + code + static_cast<char>(Mark);
+}
 
 // Host text in DOS characters; `keepAscii`: controls and separators stay.
 std::string ToDos(std::string_view host, bool keepAscii) {

@@ -40,8 +40,8 @@ Parsed Apply(DosState& state, std::string_view text) {
         }
         parsed.names.push_back(name);
     }
-    parsed.lastIsName = !path.names.empty() && !path.endsWithSeparator && path.names.back() != "." &&
-                        path.names.back() != "..";
+    parsed.lastIsName =
+        !path.names.empty() && !path.endsWithSeparator && path.names.back() != "." && path.names.back() != "..";
     return parsed;
 }
 
@@ -82,9 +82,7 @@ fs::path ReadyRoot(DosState& state, char drive) {
     return root;
 }
 
-Location ResolveDirectory(DosState& state, std::string_view path) {
-    return Walk(Apply(state, path));
-}
+Location ResolveDirectory(DosState& state, std::string_view path) { return Walk(Apply(state, path)); }
 
 Target ResolveTarget(DosState& state, std::string_view path) {
     Parsed parsed = Apply(state, path);
@@ -116,12 +114,12 @@ std::string HostNameOfTarget(const Target& target) {
 
 int DosCodeOf(Failure failure) {
     switch (failure) {
-        case Failure::NoDrive: return dos_code::InvalidDrive;
-        case Failure::NotReady: return dos_code::DriveNotReady;
-        case Failure::Denied: return dos_code::AccessDenied;
-        case Failure::DiskFault: return dos_code::GeneralFailure;
-        case Failure::NotFound:
-        case Failure::Unholdable: break;
+    case Failure::NoDrive: return dos_code::InvalidDrive;
+    case Failure::NotReady: return dos_code::DriveNotReady;
+    case Failure::Denied: return dos_code::AccessDenied;
+    case Failure::DiskFault: return dos_code::GeneralFailure;
+    case Failure::NotFound:
+    case Failure::Unholdable: break;
     }
     return dos_code::PathNotFound;
 }

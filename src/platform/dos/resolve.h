@@ -14,11 +14,11 @@ namespace kestrun::dos_detail {
 // A directory of a drive, found on the host.
 struct Location {
     char drive = 'C';
-    std::filesystem::path root;       // the drive's host directory, canonical
-    std::filesystem::path host;       // canonical, within root
-    std::vector<std::string> names;   // from the root, in the host's spelling
+    std::filesystem::path root;      // the drive's host directory, canonical
+    std::filesystem::path host;      // canonical, within root
+    std::vector<std::string> names;  // from the root, in the host's spelling
 
-    std::string DosText() const;      // "C:\WORK" or "C:\"
+    std::string DosText() const;  // "C:\WORK" or "C:\"
 };
 
 // A directory and the last name of a path, which need not exist.

@@ -35,40 +35,42 @@ bool IsSoundUtf8(char32_t value, std::size_t length) {
 
 std::optional<KeyName> TildeKey(int number) {
     switch (number) {
-        case 1: case 7: return KeyName::Home;
-        case 2: return KeyName::Insert;
-        case 3: return KeyName::Delete;
-        case 4: case 8: return KeyName::End;
-        case 11: return KeyName::F1;
-        case 12: return KeyName::F2;
-        case 13: return KeyName::F3;
-        case 14: return KeyName::F4;
-        case 15: return KeyName::F5;
-        case 17: return KeyName::F6;
-        case 18: return KeyName::F7;
-        case 19: return KeyName::F8;
-        case 20: return KeyName::F9;
-        case 21: return KeyName::F10;
-        case 23: return KeyName::F11;
-        case 24: return KeyName::F12;
-        default: return std::nullopt;
+    case 1:
+    case 7: return KeyName::Home;
+    case 2: return KeyName::Insert;
+    case 3: return KeyName::Delete;
+    case 4:
+    case 8: return KeyName::End;
+    case 11: return KeyName::F1;
+    case 12: return KeyName::F2;
+    case 13: return KeyName::F3;
+    case 14: return KeyName::F4;
+    case 15: return KeyName::F5;
+    case 17: return KeyName::F6;
+    case 18: return KeyName::F7;
+    case 19: return KeyName::F8;
+    case 20: return KeyName::F9;
+    case 21: return KeyName::F10;
+    case 23: return KeyName::F11;
+    case 24: return KeyName::F12;
+    default: return std::nullopt;
     }
 }
 
 // The key a final letter names in both CSI and SS3 form; modifiers are ignored.
 std::optional<KeyName> LetterKey(char final) {
     switch (final) {
-        case 'A': return KeyName::Up;
-        case 'B': return KeyName::Down;
-        case 'C': return KeyName::Right;
-        case 'D': return KeyName::Left;
-        case 'H': return KeyName::Home;
-        case 'F': return KeyName::End;
-        case 'P': return KeyName::F1;
-        case 'Q': return KeyName::F2;
-        case 'R': return KeyName::F3;
-        case 'S': return KeyName::F4;
-        default: return std::nullopt;
+    case 'A': return KeyName::Up;
+    case 'B': return KeyName::Down;
+    case 'C': return KeyName::Right;
+    case 'D': return KeyName::Left;
+    case 'H': return KeyName::Home;
+    case 'F': return KeyName::End;
+    case 'P': return KeyName::F1;
+    case 'Q': return KeyName::F2;
+    case 'R': return KeyName::F3;
+    case 'S': return KeyName::F4;
+    default: return std::nullopt;
     }
 }
 
@@ -125,12 +127,14 @@ KeyDecoder::Item KeyDecoder::DecodeOne(std::string_view s, bool final) {
     if (inPaste_) return DecodePasted(s, final);
     const auto b = static_cast<unsigned char>(s[0]);
     switch (b) {
-        case Esc: return DecodeEscape(s, final);
-        case '\r': case '\n': return {1, Key::Named(KeyName::Enter)};
-        case '\t': return {1, Key::Named(KeyName::Tab)};
-        case 0x08: case 0x7F: return {1, Key::Named(KeyName::Backspace)};
-        case 0x00: return {1, std::nullopt};
-        default: break;
+    case Esc: return DecodeEscape(s, final);
+    case '\r':
+    case '\n': return {1, Key::Named(KeyName::Enter)};
+    case '\t': return {1, Key::Named(KeyName::Tab)};
+    case 0x08:
+    case 0x7F: return {1, Key::Named(KeyName::Backspace)};
+    case 0x00: return {1, std::nullopt};
+    default: break;
     }
     if (b < 0x20) return {1, Key::Char(b)};  // control letters come through as DOS gives them
     return DecodeCharacter(s, final);
@@ -160,11 +164,11 @@ KeyDecoder::Item KeyDecoder::DecodeCharacter(std::string_view s, bool final) con
 KeyDecoder::Item KeyDecoder::DecodeEscape(std::string_view s, bool final) {
     if (s.size() == 1) return final ? Item{1, Key::Named(KeyName::Escape)} : Item{};
     switch (s[1]) {
-        case '[': return DecodeCsi(s, final);
-        case 'O': return DecodeSs3(s, final);
-        case Esc: return {1, Key::Named(KeyName::Escape)};
-        case '0': return {2, Key::Named(KeyName::F10)};  // Alt+0: F10 where the terminal keeps F10
-        default: break;
+    case '[': return DecodeCsi(s, final);
+    case 'O': return DecodeSs3(s, final);
+    case Esc: return {1, Key::Named(KeyName::Escape)};
+    case '0': return {2, Key::Named(KeyName::F10)};  // Alt+0: F10 where the terminal keeps F10
+    default: break;
     }
     if (static_cast<unsigned char>(s[1]) < 0x80) return {2, std::nullopt};  // Alt with a key: no such key here
     const Item character = DecodeCharacter(s.substr(1), final);
@@ -197,7 +201,8 @@ KeyDecoder::Item KeyDecoder::DecodeCsi(std::string_view s, bool final) {
 }
 
 KeyDecoder::Item KeyDecoder::CsiKey(std::string_view parameters, char final) {
-    if (!parameters.empty() && (parameters[0] == '<' || parameters[0] == '=' || parameters[0] == '>' || parameters[0] == '?'))
+    if (!parameters.empty() &&
+        (parameters[0] == '<' || parameters[0] == '=' || parameters[0] == '>' || parameters[0] == '?'))
         return {};
     if (auto name = LetterKey(final)) return {0, Key::Named(*name)};
     if (final != '~' && final != '^' && final != '$' && final != '@') return {};
@@ -216,10 +221,10 @@ KeyDecoder::Item KeyDecoder::DecodeSs3(std::string_view s, bool final) {
     static constexpr std::string_view Keypad = "*+,-./0123456789";  // application keypad j..y
     if (c >= 'j' && c <= 'y') return {i + 1, Key::Char(static_cast<unsigned char>(Keypad[c - 'j']))};
     switch (c) {
-        case 'M': return {i + 1, Key::Named(KeyName::Enter)};
-        case 'I': return {i + 1, Key::Named(KeyName::Tab)};
-        case 'X': return {i + 1, Key::Char('=')};
-        default: break;
+    case 'M': return {i + 1, Key::Named(KeyName::Enter)};
+    case 'I': return {i + 1, Key::Named(KeyName::Tab)};
+    case 'X': return {i + 1, Key::Char('=')};
+    default: break;
     }
     if (static_cast<unsigned char>(c) < 0x20) return {i, std::nullopt};
     return {i + 1, std::nullopt};

@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "common/cp437.h"
 #include "platform/console/font.h"
 #include "platform/console/screen.h"
-#include "common/cp437.h"
 #include "platform/host/terminal_line_art.h"
 
 namespace kestrun {
@@ -146,7 +146,8 @@ TerminalCell PictureOfGraphics(const Screen& screen, int row, int column, int le
 TerminalCell PictureOfCell(const Screen& screen, int row, int column) {
     const Screen::Cell& cell = screen.cell(row, column);
     if (screen.mode() == Screen::Mode::Text)
-        return {Cp437ToUnicode(cell.ch), static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15)};
+        return {Cp437ToUnicode(cell.ch), static_cast<std::uint8_t>(cell.fg & 15),
+                static_cast<std::uint8_t>(cell.bg & 15)};
     const int left = (column - 1) * W, top = (row - 1) * H;
     if (auto text = AsText(screen, left, top, cell)) return *text;
     return PictureOfGraphics(screen, row, column, left, top);

@@ -69,9 +69,9 @@ SgrColours MakeSgrColours(ColourDepth depth) {
         for (bool foreground : {true, false}) {
             std::string parameters;
             switch (depth) {
-                case ColourDepth::Sixteen: parameters = Sixteen(index, foreground); break;
-                case ColourDepth::Indexed256: parameters = Indexed(index, foreground); break;
-                case ColourDepth::TrueColour: parameters = Direct(index, foreground); break;
+            case ColourDepth::Sixteen: parameters = Sixteen(index, foreground); break;
+            case ColourDepth::Indexed256: parameters = Indexed(index, foreground); break;
+            case ColourDepth::TrueColour: parameters = Direct(index, foreground); break;
             }
             (foreground ? colours.foreground : colours.background)[index] = std::move(parameters);
         }

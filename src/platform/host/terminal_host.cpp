@@ -83,7 +83,8 @@ std::optional<Key> TerminalHost::Wait(std::optional<std::int64_t> deadline, bool
         if (deadline && now >= *deadline) return std::nullopt;
         pollfd fds[2] = {{session_.wakeFd(), POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
         const int ready = poll(fds, keys ? 2 : 1, wakeAt ? MillisecondsUntil(now, *wakeAt) : -1);
-        if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("Waiting for keys failed: ") + std::strerror(errno));
+        if (ready < 0 && errno != EINTR)
+            throw std::runtime_error(std::string("Waiting for keys failed: ") + std::strerror(errno));
         if (ready <= 0) continue;
         // Keys first: those typed before a resize were typed at what showed then.
         if (keys && fds[1].revents) ReadInput();
@@ -105,8 +106,7 @@ void TerminalHost::ReadInput() {
 // typed at the screen: it goes.
 void TerminalHost::DropKeysIfHidden() {
     if (renderer_.fits()) return;
-    while (decoder_.Next()) {
-    }
+    while (decoder_.Next()) {}
 }
 
 bool TerminalHost::TakeResize() {

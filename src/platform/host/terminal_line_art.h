@@ -5,7 +5,6 @@
 
 namespace kestrun {
 
-
 // The pixels of one cell and the ring of pixels around it, told apart
 // from the cell's background colour: whatever is not background is ink.
 // Offsets are from the cell's top left pixel, -1 to the cell's size.

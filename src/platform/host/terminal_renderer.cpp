@@ -14,9 +14,12 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     for (std::string word; words >> word;) {
         if (static_cast<int>(word.size()) > width) word.resize(static_cast<std::size_t>(width));
         std::string& line = lines.back();
-        if (line.empty()) line = word;
-        else if (static_cast<int>(line.size() + 1 + word.size()) <= width) line += " " + word;
-        else lines.push_back(word);
+        if (line.empty())
+            line = word;
+        else if (static_cast<int>(line.size() + 1 + word.size()) <= width)
+            line += " " + word;
+        else
+            lines.push_back(word);
     }
     return lines;
 }

@@ -23,8 +23,10 @@ const ScreenChanges::Cells& ScreenChanges::Look(const Screen& screen) {
     ComparePixels(screen, own);
     mode_ = screen.mode();
     background_ = screen.background();
-    if (everything) changed_.fill(true);
-    else SpreadToNeighbours(own);
+    if (everything)
+        changed_.fill(true);
+    else
+        SpreadToNeighbours(own);
     known_ = true;
     return changed_;
 }

@@ -36,7 +36,7 @@ struct SavedState {
     termios raw{};
     int wakeRead = -1;
     int wakeWrite = -1;
-    struct sigaction previous[MaxSignal]{};
+    struct sigaction previous[MaxSignal] {};
     bool installed[MaxSignal]{};
 };
 SavedState saved;

@@ -8,14 +8,15 @@ namespace {
 
 constexpr int ShapeWidth = 4;
 constexpr int ShapeHeight = 3;
-constexpr int UnscaledWidth = Screen::Width;                               // 640
+constexpr int UnscaledWidth = Screen::Width;                              // 640
 constexpr int UnscaledHeight = Screen::Width * ShapeHeight / ShapeWidth;  // 480
 constexpr std::uint32_t Black = 0xFF000000;
 constexpr int CursorFirstLine = 11;
 
 // The nearest source line to the centre of line `at` of `shown` lines.
 int NearestLine(int at, int shown, int lines) {
-    const std::int64_t source = (2 * static_cast<std::int64_t>(at) + 1) * lines / (2 * static_cast<std::int64_t>(shown));
+    const std::int64_t source =
+        (2 * static_cast<std::int64_t>(at) + 1) * lines / (2 * static_cast<std::int64_t>(shown));
     return static_cast<int>(std::clamp<std::int64_t>(source, 0, lines - 1));
 }
 
@@ -42,7 +43,9 @@ int ScreenColumnAt(const PicturePlace& place, int pictureColumn) {
     return NearestLine(pictureColumn, place.width, Screen::Width);
 }
 
-int ScreenRowAt(const PicturePlace& place, int pictureRow) { return NearestLine(pictureRow, place.height, Screen::Height); }
+int ScreenRowAt(const PicturePlace& place, int pictureRow) {
+    return NearestLine(pictureRow, place.height, Screen::Height);
+}
 
 void ScreenColours(const Screen& screen, std::span<std::uint32_t> pixels) {
     const auto& palette = Screen::Palette();
@@ -58,7 +61,8 @@ void ShowTextCursor(const Screen& screen, std::span<std::uint32_t> pixels) {
     const std::uint32_t colour = Black | Screen::Palette()[screen.cell(row, column).fg & 0x0F];
     for (const int line : {CursorFirstLine, CursorFirstLine + 1}) {
         const int y = (row - 1) * Screen::CellHeight + line;
-        const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(y) * Screen::Width + (column - 1) * Screen::CellWidth;
+        const auto start =
+            pixels.begin() + static_cast<std::ptrdiff_t>(y) * Screen::Width + (column - 1) * Screen::CellWidth;
         std::fill(start, start + Screen::CellWidth, colour);
     }
 }
@@ -72,8 +76,10 @@ void PaintWindowPixels(std::span<const std::uint32_t> screenColours, const Pictu
         std::fill(row.begin(), row.end(), Black);
         const int pictureRow = y - place.y;
         if (pictureRow < 0 || pictureRow >= place.height) continue;
-        const std::uint32_t* source = &screenColours[static_cast<std::size_t>(ScreenRowAt(place, pictureRow)) * Screen::Width];
-        for (int c = 0; c < place.width; ++c) row[static_cast<std::size_t>(place.x + c)] = source[columns[static_cast<std::size_t>(c)]];
+        const std::uint32_t* source =
+            &screenColours[static_cast<std::size_t>(ScreenRowAt(place, pictureRow)) * Screen::Width];
+        for (int c = 0; c < place.width; ++c)
+            row[static_cast<std::size_t>(place.x + c)] = source[columns[static_cast<std::size_t>(c)]];
     }
 }
 

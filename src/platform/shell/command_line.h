@@ -10,8 +10,8 @@ namespace kestrun {
 
 // Where a command's standard output goes when the line redirects it.
 struct OutputRedirection {
-    std::string target;  // a DOS path or a device name, as typed
-    bool append = false; // ">>" rather than ">"
+    std::string target;   // a DOS path or a device name, as typed
+    bool append = false;  // ">>" rather than ">"
 };
 
 // A command line with its redirections taken out, as COMMAND.COM sees it

@@ -106,8 +106,8 @@ struct SourceFile {
 
 // Copies each source in turn; returns how many were copied. Sources for a
 // single file are gathered in `joined`, to be written once all are read.
-std::size_t CopySources(CommandContext& context, const DirectoryListing& listing, const Destination& to,
-                        Output* device, bool showNames, SourceFile& joined) {
+std::size_t CopySources(CommandContext& context, const DirectoryListing& listing, const Destination& to, Output* device,
+                        bool showNames, SourceFile& joined) {
     std::size_t copied = 0;
     for (const DirectoryEntry& entry : listing.entries) {
         SourceFile source;
@@ -128,7 +128,8 @@ std::size_t CopySources(CommandContext& context, const DirectoryListing& listing
         } else if (to.oneFile) {
             if (copied == 0) joined = SourceFile{target, "", source.date, source.time};
             joined.bytes += source.bytes;
-        } else if (const int code = WriteWhole(context.dos, target, source.bytes, source.date, source.time); code != 0) {
+        } else if (const int code = WriteWhole(context.dos, target, source.bytes, source.date, source.time);
+                   code != 0) {
             context.Say(WriteFailure(code, target));
             continue;
         }

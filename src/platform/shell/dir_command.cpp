@@ -42,8 +42,7 @@ bool ReadOptions(CommandContext& context, DirOptions& options) {
             options.bare = true;
         } else if (upper == "/P") {
             options.pause = true;
-        } else if (upper.size() >= 2 && upper[1] == 'O' &&
-                   upper.find_first_not_of("NESDG-", 2) == std::string::npos) {
+        } else if (upper.size() >= 2 && upper[1] == 'O' && upper.find_first_not_of("NESDG-", 2) == std::string::npos) {
             options.order = upper.size() == 2 ? "GN" : upper.substr(2);
         } else {
             context.Say("Invalid switch - " + word);
@@ -61,16 +60,16 @@ std::string Extension(const std::string& name) {
 // Compares two entries by one sort letter: negative, zero or positive.
 int CompareBy(char letter, const DirectoryEntry& a, const DirectoryEntry& b) {
     switch (letter) {
-        case 'N': return UpperCased(a.name).compare(UpperCased(b.name));
-        case 'E': return Extension(a.name).compare(Extension(b.name));
-        case 'S': return a.size < b.size ? -1 : a.size > b.size;
-        case 'D': {
-            const std::uint32_t when = (std::uint32_t{a.date} << 16) | a.time;
-            const std::uint32_t other = (std::uint32_t{b.date} << 16) | b.time;
-            return when < other ? -1 : when > other;
-        }
-        case 'G': return static_cast<int>(b.directory) - static_cast<int>(a.directory);
-        default: return 0;
+    case 'N': return UpperCased(a.name).compare(UpperCased(b.name));
+    case 'E': return Extension(a.name).compare(Extension(b.name));
+    case 'S': return a.size < b.size ? -1 : a.size > b.size;
+    case 'D': {
+        const std::uint32_t when = (std::uint32_t{a.date} << 16) | a.time;
+        const std::uint32_t other = (std::uint32_t{b.date} << 16) | b.time;
+        return when < other ? -1 : when > other;
+    }
+    case 'G': return static_cast<int>(b.directory) - static_cast<int>(a.directory);
+    default: return 0;
     }
 }
 

@@ -16,10 +16,10 @@ namespace {
 void ExitCommand(CommandContext&) {}
 
 const std::pair<const char*, InternalCommand> Commands[] = {
-    {"CD", ChdirCommand},   {"CHDIR", ChdirCommand}, {"MD", MkdirCommand},    {"MKDIR", MkdirCommand},
-    {"RD", RmdirCommand},   {"RMDIR", RmdirCommand}, {"DIR", DirCommand},     {"TYPE", TypeCommand},
-    {"COPY", CopyCommand},  {"DEL", DelCommand},     {"ERASE", DelCommand},   {"REN", RenCommand},
-    {"RENAME", RenCommand}, {"ECHO", EchoCommand},   {"CLS", ClsCommand},     {"SET", SetCommand},
+    {"CD", ChdirCommand},   {"CHDIR", ChdirCommand}, {"MD", MkdirCommand},  {"MKDIR", MkdirCommand},
+    {"RD", RmdirCommand},   {"RMDIR", RmdirCommand}, {"DIR", DirCommand},   {"TYPE", TypeCommand},
+    {"COPY", CopyCommand},  {"DEL", DelCommand},     {"ERASE", DelCommand}, {"REN", RenCommand},
+    {"RENAME", RenCommand}, {"ECHO", EchoCommand},   {"CLS", ClsCommand},   {"SET", SetCommand},
     {"PATH", PathCommand},  {"VER", VerCommand},     {"EXIT", ExitCommand},
 };
 
@@ -47,7 +47,8 @@ void CommandContext::Say(std::string_view message) const {
 }
 
 void CommandContext::NoteDrive(std::string_view dosPath) {
-    const bool namesDrive = dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    const bool namesDrive =
+        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
     driveInUse = namesDrive ? AsciiUpper(dosPath[0]) : dos.currentDrive();
 }
 
@@ -96,7 +97,8 @@ void RunInternal(InternalCommand command, CommandContext& context) {
         } catch (const DosError& error) {
             if (error.code != dos_code::DriveNotReady) return context.Say(MessageForDosError(error.code));
         } catch (const TrapError& error) {
-            if (error.number != error_number::DiskNotReady) return context.Say(MessageForDosError(dos_code::GeneralFailure));
+            if (error.number != error_number::DiskNotReady)
+                return context.Say(MessageForDosError(dos_code::GeneralFailure));
         }
         const char drive = context.driveInUse ? context.driveInUse : context.dos.currentDrive();
         if (!AskAbortRetryFail(context.console, drive)) return;

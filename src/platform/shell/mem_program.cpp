@@ -52,20 +52,21 @@ std::string MemoryReport(const HostMemory& memory) {
     const std::uint64_t free = std::clamp(memory.freeKilobytes, ConventionalKilobytes, total - ReservedKilobytes);
     const std::uint64_t used = total - free;
     std::string report = "\r\n";
-    report += Pad("Memory Type", 16) + "  " + Pad("Total", Column, true) + "  =" + Pad("Used", Column, true) +
-              "  +" + Pad("Free", Column, true) + "\r\n";
+    report += Pad("Memory Type", 16) + "  " + Pad("Total", Column, true) + "  =" + Pad("Used", Column, true) + "  +" +
+              Pad("Free", Column, true) + "\r\n";
     report += Rule();
     report += Row("Conventional", ConventionalKilobytes, 0, ConventionalKilobytes);
     report += Row("Upper", 0, 0, 0);
     report += Row("Reserved", ReservedKilobytes, ReservedKilobytes, 0);
-    report += Row("Extended (XMS)", total - ConventionalKilobytes - ReservedKilobytes, used - ReservedKilobytes, free - ConventionalKilobytes);
+    report += Row("Extended (XMS)", total - ConventionalKilobytes - ReservedKilobytes, used - ReservedKilobytes,
+                  free - ConventionalKilobytes);
     report += Rule();
     report += Row("Total memory", total, used, free);
     report += "\r\n";
     report += Row("Total under 1 MB", ConventionalKilobytes, 0, ConventionalKilobytes);
     report += "\r\n";
-    report += "Largest executable program size   " + Kilobytes(ConventionalKilobytes) + " (" + WithCommas(ConventionalKilobytes * 1024) +
-              " bytes)\r\n";
+    report += "Largest executable program size   " + Kilobytes(ConventionalKilobytes) + " (" +
+              WithCommas(ConventionalKilobytes * 1024) + " bytes)\r\n";
     report += "Largest free upper memory block   " + Kilobytes(0) + " (0 bytes)\r\n";
     return report;
 }

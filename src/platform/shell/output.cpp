@@ -60,10 +60,10 @@ Device DeviceNamed(std::string_view name) {
 std::unique_ptr<Output> OpenRedirection(Console& console, Dos& dos, std::string_view target, bool append,
                                         std::string& error) {
     switch (DeviceNamed(target)) {
-        case Device::Nul: return std::make_unique<NullOutput>();
-        case Device::Con: return std::make_unique<ScreenOutput>(console);
-        case Device::Prn: return std::make_unique<PrinterOutput>();
-        case Device::None: break;
+    case Device::Nul: return std::make_unique<NullOutput>();
+    case Device::Con: return std::make_unique<ScreenOutput>(console);
+    case Device::Prn: return std::make_unique<PrinterOutput>();
+    case Device::None: break;
     }
     std::filesystem::path host;
     try {

@@ -87,8 +87,7 @@ bool FeedSpooler(const std::filesystem::path& spooler, std::string_view bytes) {
         ::close(pipeEnds[1]);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return whole && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -96,7 +95,8 @@ bool FeedSpooler(const std::filesystem::path& spooler, std::string_view bytes) {
 
 std::filesystem::path DefaultPrinterFile() {
     const std::string dataHome = EnvironmentValue("XDG_DATA_HOME");
-    if (!dataHome.empty() && dataHome.front() == '/') return std::filesystem::path(dataHome) / "kestrun" / "printer.txt";
+    if (!dataHome.empty() && dataHome.front() == '/')
+        return std::filesystem::path(dataHome) / "kestrun" / "printer.txt";
     const std::string home = EnvironmentValue("HOME");
     if (home.empty()) return {};
     return std::filesystem::path(home) / ".local" / "share" / "kestrun" / "printer.txt";

@@ -7,8 +7,8 @@ namespace kestrun {
 
 // Where the printer device PRN sends a job, read from the host's environment.
 struct PrinterSettings {
-    std::string printerFile;  // KESTRUN_PRINTER: every job appended to this file
-    std::string searchPath;   // PATH, where the spooler (lp, then lpr) is looked for
+    std::string printerFile;             // KESTRUN_PRINTER: every job appended to this file
+    std::string searchPath;              // PATH, where the spooler (lp, then lpr) is looked for
     std::filesystem::path fallbackFile;  // when there is no spooler, or it refuses the job
 
     static PrinterSettings FromEnvironment();

@@ -152,19 +152,20 @@ void Shell::RunWord(std::string_view line, Output& out) {
 }
 
 bool Shell::RunProgram(const std::string& name, const std::string& tail, Output& out) {
-    const KnownPrograms known{
-        [this](const std::string& upper) { return programs_.count(upper) > 0; },
-        [this](const std::string& upper, const std::string& directory) {
-            const auto program = programs_.find(upper);
-            return program != programs_.end() && !program->second.home.empty() && program->second.home == directory;
-        }};
+    const KnownPrograms known{[this](const std::string& upper) { return programs_.count(upper) > 0; },
+                              [this](const std::string& upper, const std::string& directory) {
+                                  const auto program = programs_.find(upper);
+                                  return program != programs_.end() && !program->second.home.empty() &&
+                                         program->second.home == directory;
+                              }};
     const FoundProgram found = SearchProgram(dos_, name, Variable("PATH"), known);
     if (!found.unrunnable.empty()) {
         Say("Cannot execute " + found.unrunnable);
         return true;
     }
     if (found.known.empty()) return false;
-    ProgramContext context{console_, dos_, tail, SplitArguments(tail), [&out](std::string_view text) { out.Write(text); }};
+    ProgramContext context{console_, dos_, tail, SplitArguments(tail),
+                           [&out](std::string_view text) { out.Write(text); }};
     for (;;) {
         try {
             exitCode_ = programs_.at(found.known).run(context);

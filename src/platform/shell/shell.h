@@ -18,8 +18,8 @@ class Output;
 struct ProgramContext {
     Console& console;
     Dos& dos;
-    std::string tail;                   // the command tail as typed, after the program name
-    std::vector<std::string> arguments; // the tail split at blanks and tabs
+    std::string tail;                    // the command tail as typed, after the program name
+    std::vector<std::string> arguments;  // the tail split at blanks and tabs
     std::function<void(std::string_view)> out;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace kestrun {
 
 ScriptedHost& ScriptedHost::AddKey(Key key) {

@@ -84,8 +84,8 @@ private:
     };
     std::vector<Entry> script_;
     std::size_t next_ = 0;
-    int pendingDelay_ = 0;            // a delay not yet followed by a key
-    std::uint64_t lastPress_ = 0;     // when the key before the next one was pressed
+    int pendingDelay_ = 0;         // a delay not yet followed by a key
+    std::uint64_t lastPress_ = 0;  // when the key before the next one was pressed
     std::uint64_t now_ = 0;
     bool ranOut_ = false;
     bool keepScreens_ = false;

@@ -67,7 +67,8 @@ std::vector<Glyph> ReadPsf(const std::string& path) {
 }
 
 // "CODE=FONT:INDEX" with numbers in C notation (0x9B or 155).
-void ApplyOverride(const std::string& choice, std::vector<Glyph>& glyphs, std::map<std::string, std::vector<Glyph>>& fonts) {
+void ApplyOverride(const std::string& choice, std::vector<Glyph>& glyphs,
+                   std::map<std::string, std::vector<Glyph>>& fonts) {
     const auto equals = choice.find('=');
     const auto colon = choice.rfind(':');
     if (equals == std::string::npos || colon == std::string::npos || colon < equals)

@@ -45,27 +45,27 @@ std::string KeyName(const std::string& text) {
     if (text.size() == 2 && text[0] == '\0') {
         const int scan = static_cast<unsigned char>(text[1]);
         switch (scan) {
-            case 71: return "Home";
-            case 72: return "Up";
-            case 75: return "Left";
-            case 77: return "Right";
-            case 79: return "End";
-            case 80: return "Down";
-            case 82: return "Insert";
-            case 83: return "Delete";
-            case 133: return "F11";
-            case 134: return "F12";
-            default: break;
+        case 71: return "Home";
+        case 72: return "Up";
+        case 75: return "Left";
+        case 77: return "Right";
+        case 79: return "End";
+        case 80: return "Down";
+        case 82: return "Insert";
+        case 83: return "Delete";
+        case 133: return "F11";
+        case 134: return "F12";
+        default: break;
         }
         if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
         return "scan code " + std::to_string(scan);
     }
     switch (text[0]) {
-        case 8: return "Backspace";
-        case 9: return "Tab";
-        case 13: return "Enter";
-        case 27: return "Escape";
-        default: break;
+    case 8: return "Backspace";
+    case 9: return "Tab";
+    case 13: return "Enter";
+    case 27: return "Escape";
+    default: break;
     }
     return "character " + std::to_string(static_cast<unsigned char>(text[0])) + " \"" + text + "\"";
 }

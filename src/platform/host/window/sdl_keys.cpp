@@ -7,20 +7,20 @@ namespace {
 
 std::optional<KeyName> NamedKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyName::Enter;
-        case SDLK_ESCAPE: return KeyName::Escape;
-        case SDLK_BACKSPACE: return KeyName::Backspace;
-        case SDLK_TAB: return KeyName::Tab;
-        case SDLK_UP: return KeyName::Up;
-        case SDLK_DOWN: return KeyName::Down;
-        case SDLK_LEFT: return KeyName::Left;
-        case SDLK_RIGHT: return KeyName::Right;
-        case SDLK_HOME: return KeyName::Home;
-        case SDLK_END: return KeyName::End;
-        case SDLK_INSERT: return KeyName::Insert;
-        case SDLK_DELETE: return KeyName::Delete;
-        default: break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyName::Enter;
+    case SDLK_ESCAPE: return KeyName::Escape;
+    case SDLK_BACKSPACE: return KeyName::Backspace;
+    case SDLK_TAB: return KeyName::Tab;
+    case SDLK_UP: return KeyName::Up;
+    case SDLK_DOWN: return KeyName::Down;
+    case SDLK_LEFT: return KeyName::Left;
+    case SDLK_RIGHT: return KeyName::Right;
+    case SDLK_HOME: return KeyName::Home;
+    case SDLK_END: return KeyName::End;
+    case SDLK_INSERT: return KeyName::Insert;
+    case SDLK_DELETE: return KeyName::Delete;
+    default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return static_cast<KeyName>(static_cast<int>(KeyName::F1) + static_cast<int>(key - SDLK_F1));
@@ -30,15 +30,15 @@ std::optional<KeyName> NamedKey(SDL_Keycode key) {
 // The keypad's keys while Num Lock is off, as on the PC.
 std::optional<KeyName> KeypadKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_KP_7: return KeyName::Home;
-        case SDLK_KP_8: return KeyName::Up;
-        case SDLK_KP_4: return KeyName::Left;
-        case SDLK_KP_6: return KeyName::Right;
-        case SDLK_KP_2: return KeyName::Down;
-        case SDLK_KP_1: return KeyName::End;
-        case SDLK_KP_0: return KeyName::Insert;
-        case SDLK_KP_PERIOD: return KeyName::Delete;
-        default: return std::nullopt;
+    case SDLK_KP_7: return KeyName::Home;
+    case SDLK_KP_8: return KeyName::Up;
+    case SDLK_KP_4: return KeyName::Left;
+    case SDLK_KP_6: return KeyName::Right;
+    case SDLK_KP_2: return KeyName::Down;
+    case SDLK_KP_1: return KeyName::End;
+    case SDLK_KP_0: return KeyName::Insert;
+    case SDLK_KP_PERIOD: return KeyName::Delete;
+    default: return std::nullopt;
     }
 }
 

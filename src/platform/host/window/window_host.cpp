@@ -136,20 +136,20 @@ void WindowHost::TakeEvents() {
 
 void WindowHost::Take(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: closed_ = true; break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_RESTORED)
-                repaint_ = true;
-            break;
-        case SDL_KEYDOWN: TakeKeyPress(event.key); break;
-        case SDL_TEXTINPUT:
-            // Alt with a key gives no key, as in the terminal.
-            if ((SDL_GetModState() & KMOD_LALT) == 0)
-                for (const Key& key : KeysOfText(event.text.text)) keys_.push_back(key);
-            break;
-        default: break;
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+            repaint_ = true;
+        break;
+    case SDL_KEYDOWN: TakeKeyPress(event.key); break;
+    case SDL_TEXTINPUT:
+        // Alt with a key gives no key, as in the terminal.
+        if ((SDL_GetModState() & KMOD_LALT) == 0)
+            for (const Key& key : KeysOfText(event.text.text)) keys_.push_back(key);
+        break;
+    default: break;
     }
 }
 
@@ -188,7 +188,8 @@ void WindowHost::PaintIfDue() {
     if (cursorOn_) ShowTextCursor(*screen_, screenColours_);
     const int width = surface->w, height = surface->h;
     windowPixels_.resize(static_cast<std::size_t>(width) * height);
-    const PicturePlace place = PlacePicture(width, height, fullScreen() ? PictureFit::Largest : PictureFit::WholeMultiple);
+    const PicturePlace place =
+        PlacePicture(width, height, fullScreen() ? PictureFit::Largest : PictureFit::WholeMultiple);
     PaintWindowPixels(screenColours_, place, width, height, windowPixels_, width);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, windowPixels_.data(), width * 4,
