@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "common/ending_signals.h"
 #include "lha/unfinished_files.h"
 
 namespace lha {
@@ -40,6 +41,8 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) 
 WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
 
 OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(directoryFd), name_(name) {
+    // An ending signal between the create and the note would leave the file.
+    const kestrun::EndingSignalsHeld held;
     for (int attempt = 0; fd_ < 0; ++attempt) {
         // A long name leaves no room for a suffix within the 255 bytes of a name.
         temporaryName_ = (name.size() > 200 ? std::string{} : name) + ".lhtmp-" + RandomSuffix();

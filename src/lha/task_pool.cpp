@@ -1,8 +1,11 @@
 #include "lha/task_pool.h"
 
+#include "common/ending_signals.h"
+
 namespace lha {
 
 TaskPool::TaskPool(int threads) {
+    const kestrun::EndingSignalsHeld held;  // the workers leave them to the writing thread
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 

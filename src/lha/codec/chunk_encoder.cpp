@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/ending_signals.h"
 #include "lha/codec/bit_writer.h"
 #include "lha/codec/encoder_core.h"
 #include "lha/codec/memory_streams.h"
@@ -42,6 +43,7 @@ std::future<ChunkBits> Start(int dictionaryBits, std::shared_ptr<const Chunk> ch
     };
     if (threaded) {
         try {
+            const kestrun::EndingSignalsHeld held;  // the coding thread leaves them to the writing one
             return std::async(std::launch::async, work);
         } catch (const std::system_error&) {
             // No thread to be had: the chunk is coded when its turn comes.
