@@ -35,6 +35,14 @@ struct DriveField {
     bool echoUpperCase;    // else the value as held
 };
 
+// The archive drive of the forms that ask for two places: the right half of row 5.
+constexpr DriveField RightArchiveDriveField{.cell = {5, 59},
+                                            .underscoreColour = 15,
+                                            .returnsToMenu = false,
+                                            .driveTest = true,
+                                            .holdsLowerCase = false,
+                                            .echoUpperCase = true};
+
 // Arms ErrorTrap and the abort key, then clears to the opening colour on 1.
 void OpenForm(Machine& machine, int openingColour);
 // "To return to main menu before input hit (x)" at row 23.

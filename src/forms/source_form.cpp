@@ -35,12 +35,6 @@ constexpr DriveField SourceDriveField{.cell = {5, 18},
                                       .driveTest = true,
                                       .holdsLowerCase = true,
                                       .echoUpperCase = true};
-constexpr DriveField ArchiveDriveField{.cell = {5, 59},
-                                       .underscoreColour = 15,
-                                       .returnsToMenu = false,
-                                       .driveTest = true,
-                                       .holdsLowerCase = false,
-                                       .echoUpperCase = true};
 constexpr Cell SourceDirCell{6, 22};
 constexpr Cell SourceFileCell{7, 25};
 constexpr Cell ArchiveDirCell{6, 62};
@@ -76,7 +70,7 @@ void SourceForm(Machine& machine, const std::string& activity) {
     const std::string sourceDrive = ReadDriveField(machine, SourceDriveField, location.ArchiverDrive);
     const std::string sourceDir = ReadDirectoryField(machine, SourceDirCell, DirectoryHint, SourceDirCell);
     const std::string sourceFile = ReadSourceFile(machine, sourceDrive, sourceDir);
-    const std::string archiveDrive = ReadDriveField(machine, ArchiveDriveField, location.ArchiverDrive);
+    const std::string archiveDrive = ReadDriveField(machine, RightArchiveDriveField, location.ArchiverDrive);
     const std::string archiveDir = ReadLineAt(machine, ArchiveDirCell);
     const std::string archiveName = ReadNonEmptyField(machine, ArchiveNameCell);
 

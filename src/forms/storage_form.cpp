@@ -34,12 +34,6 @@ constexpr DriveField StorageDriveField{.cell = {5, 20},
                                        .driveTest = true,
                                        .holdsLowerCase = true,
                                        .echoUpperCase = true};
-constexpr DriveField ArchiveDriveField{.cell = {5, 59},
-                                       .underscoreColour = 15,
-                                       .returnsToMenu = false,
-                                       .driveTest = true,
-                                       .holdsLowerCase = false,
-                                       .echoUpperCase = true};
 // The directory is first asked right after its label, but asked again two
 // columns to the left, where the hint stands.
 constexpr Cell StorageDirFirstCell{6, 24};
@@ -83,7 +77,7 @@ void StorageForm(Machine& machine, const std::string& activity, std::string& Arc
     const std::string storageDrive = ReadDriveField(machine, StorageDriveField, ArchiverDrive);
     const std::string storageDir = activity == "b" ? std::string{} : ReadStorageDir(machine);
     const std::string memberName = activity == "i" ? ReadLineAt(machine, MemberNameCell) : std::string{};
-    const std::string archiveDrive = ReadDriveField(machine, ArchiveDriveField, ArchiverDrive);
+    const std::string archiveDrive = ReadDriveField(machine, RightArchiveDriveField, ArchiverDrive);
     const std::string archiveDir = ReadLineAt(machine, ArchiveDirCell);
     const std::string archiveName = ReadExistingArchive(machine, archiveDrive, archiveDir);
 

@@ -8,6 +8,39 @@
 namespace kestrun::testing {
 namespace {
 
+// From the menu: the add form with C:\docs\<files> into C:\NEW.LZH, back
+// at the menu once the archive is there.
+void AddToNewArchive(Tmux& tmux, const std::filesystem::path& c, const std::string& files) {
+    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
+    tmux.Type("a");
+    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
+    tmux.Type("c");
+    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
+    for (const std::string& field : {std::string("docs"), files}) {
+        tmux.Type(field);
+        tmux.Keys("Enter");
+    }
+    tmux.Type("c");
+    tmux.Keys("Enter");  // the archive in the root
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
+        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
+    })) << tmux.Pane();
+}
+
+// From the menu: the list form on C:\NEW.LZH, up to its pause.
+void ListNewArchive(Tmux& tmux) {
+    tmux.Type("l");
+    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:")) << tmux.Pane();
+    tmux.Type("c");
+    tmux.Keys("Enter");
+    tmux.Type("NEW.LZH");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("HIT ANY KEY TO EXIT")) << tmux.Pane();
+}
+
 TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
     if (!HostHas("tmux")) GTEST_SKIP() << "tmux is not installed";
     DriveTree tree;
@@ -20,31 +53,8 @@ TEST(TerminalArchive, AddFilesToANewArchiveThenListIt) {
     Tmux tmux("cd " + Quoted((c / "work").string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
               " TERM=xterm-256color " + Quoted(program) + "; echo $? > " + Quoted(exitFile.string()) + "; sleep 60");
 
-    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
-    tmux.Type("a");
-    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
-    tmux.Type("c");
-    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
-    tmux.Type("docs");
-    tmux.Keys("Enter");
-    tmux.Type("*.TXT");
-    tmux.Keys("Enter");
-    tmux.Type("c");
-    tmux.Keys("Enter");  // the archive in the root
-    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
-    tmux.Type("NEW.LZH");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
-        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
-    })) << tmux.Pane();
-
-    tmux.Type("l");
-    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:")) << tmux.Pane();
-    tmux.Type("c");
-    tmux.Keys("Enter");
-    tmux.Type("NEW.LZH");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitForText("HIT ANY KEY TO EXIT")) << tmux.Pane();
+    ASSERT_NO_FATAL_FAILURE(AddToNewArchive(tmux, c, "*.TXT"));
+    ASSERT_NO_FATAL_FAILURE(ListNewArchive(tmux));
     const std::string listing = tmux.Pane();
     EXPECT_NE(listing.find("ALPHA.TXT"), std::string::npos) << listing;
     EXPECT_NE(listing.find("BRAVO.TXT"), std::string::npos) << listing;
@@ -72,30 +82,8 @@ TEST(TerminalArchive, ANameTypedWithAnAccentFindsTheHostFile) {
     Tmux tmux("cd " + Quoted(c.string()) + " && KESTRUN_DRIVES=" + Quoted("C=" + c.string()) +
               " LANG=C.UTF-8 TERM=xterm-256color " + Quoted(program) + "; echo $? > " + Quoted(exitFile.string()) +
               "; sleep 60");
-    ASSERT_TRUE(tmux.WaitForText("SELECT ACTIVITY")) << tmux.Pane();
-    tmux.Type("a");
-    ASSERT_TRUE(tmux.WaitForText("FILENAME TO PROCESS:")) << tmux.Pane();
-    tmux.Type("c");
-    ASSERT_TRUE(tmux.WaitForText("SOURCE DIRECTORY:?")) << tmux.Pane();
-    for (const char* field : {"docs", "caf\xC3\xA9.txt"}) {
-        tmux.Type(field);
-        tmux.Keys("Enter");
-    }
-    tmux.Type("c");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:?")) << tmux.Pane();
-    tmux.Type("NEW.LZH");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor([&](const std::string& pane) {
-        return pane.find("SELECT ACTIVITY") != std::string::npos && std::filesystem::exists(c / "NEW.LZH");
-    })) << tmux.Pane();
-    tmux.Type("l");
-    ASSERT_TRUE(tmux.WaitForText("ARCHIVE FILENAME:")) << tmux.Pane();
-    tmux.Type("c");
-    tmux.Keys("Enter");
-    tmux.Type("NEW.LZH");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitForText("HIT ANY KEY TO EXIT")) << tmux.Pane();
+    ASSERT_NO_FATAL_FAILURE(AddToNewArchive(tmux, c, "caf\xC3\xA9.txt"));
+    ASSERT_NO_FATAL_FAILURE(ListNewArchive(tmux));
     EXPECT_NE(tmux.Pane().find("caf\xC3\xA9.txt"), std::string::npos) << tmux.Pane();
     tmux.Type(" ");
     ASSERT_TRUE(tmux.WaitFor([](const std::string& pane) { return pane.find("HIT ANY KEY") == std::string::npos; }));
