@@ -20,7 +20,7 @@ if(KESTRUN_WINDOW)
   target_compile_definitions(kestrun PRIVATE KESTRUN_WINDOW_HOST)
   # The window tests close the window as a desktop's close button does, through Xlib.
   find_package(X11 QUIET)
-  if(X11_FOUND)
+  if(KESTRUN_BUILD_TESTS AND X11_FOUND)
     kestrun_tests(window_tests tests/window kestrun_window_host kestrun_test_support X11::X11)
     add_dependencies(window_tests kestrun)
   endif()

@@ -107,6 +107,16 @@ TEST_F(Installed, WithoutItsHelperTheSelfExtractorFailsPlainlyAndLeavesNothing) 
     EXPECT_FALSE(fs::exists(work / "one.exe"));
 }
 
+// A packager builds the programs alone, with the test and benchmark
+// libraries possibly absent; whatever optional host parts this machine has,
+// nothing may then ask for them.
+TEST_F(Installed, PackagersConfigurationWithoutTestsOrBenchmarksIsAccepted) {
+    const ToolRun configure = RunTool(Quoted(KESTRUN_CMAKE_COMMAND) + " -S " + Quoted(KESTRUN_SOURCE_DIR) + " -B " +
+                                      Quoted((root_ / "packager").string()) +
+                                      " -DKESTRUN_BUILD_TESTS=OFF -DKESTRUN_BUILD_BENCHMARKS=OFF 2>&1");
+    EXPECT_EQ(configure.status, 0) << configure.output;
+}
+
 TEST_F(Installed, BothProgramsAnswerHelpAndVersionOnStandardOutput) {
     struct Case {
         std::string arguments, says;
