@@ -19,7 +19,9 @@ void BitWriter::Deliver() {
 void BitWriter::PutBits(const std::uint8_t* data, std::uint64_t bits) {
     const std::uint64_t whole = bits / 8;
     std::uint64_t i = 0;
-    for (; i + 2 <= whole; i += 2) Put(static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]), 16);
+    for (; i + 4 <= whole; i += 4)
+        Put(std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 | std::uint32_t{data[i + 2]} << 8 | data[i + 3],
+            32);
     for (; i < whole; ++i) Put(data[i], 8);
     const int rest = static_cast<int>(bits % 8);
     if (rest != 0) Put(static_cast<std::uint32_t>(data[whole] >> (8 - rest)), rest);

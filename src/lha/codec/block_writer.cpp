@@ -272,6 +272,11 @@ BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
     SymbolCounts counts;
     for (std::size_t i = 0; i < count; ++i) counts.Add(tokens[i]);
+    return WriteBlock(tokens, count, counts, params, out, search);
+}
+
+BlockCode WriteBlock(const Token* tokens, std::size_t count, const SymbolCounts& counts, const Params& params,
+                     BitWriter& out, TableSearch search) {
     const Tables tables = search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params);
     std::array<std::uint16_t, kNT> tCodes{};
     std::array<std::uint16_t, kNC> cCodes{};
@@ -296,9 +301,11 @@ BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& param
         const int c = CodeOf(t);
         out.Put(cCodes[c], cLengths[c]);
         if (t.length == 0) continue;
+        // The position code and its extra bits, at most 16 + 16, go out together.
         const int p = PositionCode(t.distance());
-        out.Put(pCodes[p], pLengths[p]);
-        if (p > 1) out.Put((t.distance() - 1) & ((1u << (p - 1)) - 1), p - 1);
+        const int extraBits = p > 1 ? p - 1 : 0;
+        const std::uint32_t extra = (t.distance() - 1) & ((1u << extraBits) - 1);
+        out.Put(static_cast<std::uint32_t>(pCodes[p]) << extraBits | extra, pLengths[p] + extraBits);
     }
     return tables.code;
 }

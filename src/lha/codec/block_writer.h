@@ -54,5 +54,8 @@ enum class TableSearch { Plain, Thorough };
 // Writes one block; `count` is 1..65535. Returns the codes it used.
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
                      TableSearch search = TableSearch::Plain);
+// The same, for tokens already counted in `counts`.
+BlockCode WriteBlock(const Token* tokens, std::size_t count, const SymbolCounts& counts,
+                     const static_huffman::Params& params, BitWriter& out, TableSearch search = TableSearch::Plain);
 
 }  // namespace lha

@@ -19,6 +19,8 @@ EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSo
       output(out, limit) {}
 
 bool EncoderCore::Advance() {
+    // Once all is coded there is nothing to move the window for.
+    if (input.exhausted() && pos >= input.end()) return false;
     const std::uint32_t shift = input.Refill(pos);
     pos -= shift;
     nextInsert -= shift;

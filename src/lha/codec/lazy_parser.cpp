@@ -125,30 +125,36 @@ private:
     void WriteSplit(std::size_t begin, std::size_t end) {
         SymbolCounts whole;
         if (splits_.size() < end) splits_.resize(end);
+        planned_.clear();
         Plan(begin, end, whole);
         WritePlanned(begin, end);
     }
 
-    // The cheapest bits for [begin, end) and the split it takes, kept in splits_.
+    // The cheapest bits for [begin, end) and the split it takes, kept in
+    // splits_; the counts of each range kept whole go to planned_.
     std::uint64_t Plan(std::size_t begin, std::size_t end, SymbolCounts& counts) {
         if (end - begin <= kLeafTokens) {
             for (std::size_t i = begin; i < end; ++i) counts.Add(tokens_[i]);
-            splits_[begin] = end;
+            KeepWhole(begin, end, counts);
             return EstimatedBits(counts);
         }
         const std::size_t middle = begin + (end - begin) / 2;
-        SymbolCounts left, right;
-        const std::uint64_t apart = Plan(begin, middle, left) + Plan(middle, end, right);
-        counts = left;
+        SymbolCounts right;
+        const std::uint64_t apart = Plan(begin, middle, counts) + Plan(middle, end, right);
         for (int s = 0; s < kNC; ++s) counts.c[s] += right.c[s];
         for (int p = 0; p < 18; ++p) counts.p[p] += right.p[p];
         counts.symbols += right.symbols;
         const std::uint64_t together = EstimatedBits(counts);
         if (together <= apart) {
-            splits_[begin] = end;
+            KeepWhole(begin, end, counts);
             return together;
         }
         return apart;
+    }
+
+    void KeepWhole(std::size_t begin, std::size_t end, const SymbolCounts& counts) {
+        splits_[begin] = Split{end, planned_.size()};
+        planned_.push_back(counts);
     }
 
     // What a block of these counts about costs, tables included: the
@@ -185,18 +191,25 @@ private:
         while (begin < end) {
             // Where a range stays whole its entry at `begin` is its end;
             // where it was split, the entry is its first part's.
-            const std::size_t stop = splits_[begin];
-            SymbolCounts counts;
-            for (std::size_t i = begin; i < stop; ++i) counts.Add(tokens_[i]);
-            const BlockCode code = WriteBlock(tokens_.data() + begin, stop - begin, core_.params, core_.output);
+            const std::size_t stop = splits_[begin].end;
+            const SymbolCounts& counts = planned_[splits_[begin].counts];
+            const BlockCode code = WriteBlock(tokens_.data() + begin, stop - begin, counts, core_.params, core_.output);
             prices_.From(Costs::OfCode(counts, code, core_.params));
             begin = stop;
         }
     }
 
+    // Where the range that begins at a token ends, and where its counts are
+    // kept in planned_ when it stays whole.
+    struct Split {
+        std::size_t end;
+        std::size_t counts;
+    };
+
     EncoderCore& core_;
     std::vector<Token> tokens_;
-    std::vector<std::size_t> splits_;
+    std::vector<Split> splits_;
+    std::vector<SymbolCounts> planned_;
     Prices prices_;
 };
 
