@@ -44,7 +44,9 @@ public:
     // Puts the positions before `upTo` into the finder.
     void InsertUpTo(std::uint32_t upTo) {
         if (upTo > InsertEnd()) upTo = InsertEnd();
-        for (; nextInsert < upTo; ++nextInsert) finder.Insert(input.data(), nextInsert);
+        if (nextInsert >= upTo) return;
+        finder.InsertRange(input.data(), nextInsert, upTo);
+        nextInsert = upTo;
     }
     // The finder's EachLonger at `p`; afterwards every position up to `p`
     // is in the finder. The common case, `p` next to insert, hashes it once.

@@ -44,6 +44,27 @@ public:
         head_[h] = static_cast<std::int32_t>(pos);
     }
 
+    // Makes every position in [from, to) findable, as Insert does.
+    void InsertRange(const std::uint8_t* data, std::uint32_t from, std::uint32_t to) {
+        // Locals: the stores to the tables would otherwise make every
+        // field be read again for each position.
+        std::int32_t* const head = head_.data();
+        std::int32_t* const prev = prev_.data();
+        std::int32_t* const near = nearest3_.empty() ? nullptr : nearest3_.data();
+        const std::uint32_t mask = mask_;
+        const std::uint32_t hashMask = hashMask_;
+        const int shift = hashShift_;
+        const int shift3 = hash3Shift_;
+        for (std::uint32_t pos = from; pos < to; ++pos) {
+            std::uint32_t v;
+            std::memcpy(&v, data + pos, 4);
+            if (near != nullptr) near[((v & 0x00FFFFFFu) * kHashFactor) >> shift3] = static_cast<std::int32_t>(pos);
+            const std::uint32_t h = ((v & hashMask) * kHashFactor) >> shift;
+            prev[pos & mask] = head[h];
+            head[h] = static_cast<std::int32_t>(pos);
+        }
+    }
+
     // The longest match at `pos` of at most `limit` bytes and distance at
     // most window - 1, as other encoders keep to; nearest first
     // among equals, looking at no more than `probes` earlier positions (and
@@ -132,17 +153,18 @@ private:
     void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
 
     static constexpr std::int32_t kNone = INT32_MIN / 2;
+    static constexpr std::uint32_t kHashFactor = 2654435761u;
 
     std::uint32_t Hash(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & hashMask_) * 2654435761u) >> hashShift_;
+        return ((v & hashMask_) * kHashFactor) >> hashShift_;
     }
 
     std::uint32_t Hash3(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & 0x00FFFFFFu) * 2654435761u) >> hash3Shift_;
+        return ((v & 0x00FFFFFFu) * kHashFactor) >> hash3Shift_;
     }
 
     int hashShift_;
