@@ -55,6 +55,40 @@ private:
     int p_[18];
 };
 
+// Running sums of the literals' prices over a stretch of the input, so
+// that the literals a match replaces are priced by one subtraction. The
+// sums are kept modulo 2^16: a difference over kPricedBytes is far below it.
+class LiteralSums {
+public:
+    // Forgets the sums: the prices or the positions changed.
+    void Clear() { to_ = 0; }
+
+    // Makes the sums from `p` to `p` + kPricedBytes at hand, input end permitting.
+    void Cover(const std::uint8_t* data, std::uint32_t p, std::uint32_t end, const Prices& prices) {
+        const std::uint32_t want = end - p < kPricedBytes ? end : p + kPricedBytes;
+        if (p >= from_ && want <= to_) return;
+        from_ = p;
+        to_ = end - p < kStretch ? end : p + kStretch;
+        std::uint16_t sum = 0;
+        sums_[0] = 0;
+        for (std::uint32_t i = p; i < to_; ++i) {
+            sum = static_cast<std::uint16_t>(sum + prices.Literal(data[i]));
+            sums_[i - p + 1] = sum;
+        }
+    }
+
+    // What the `n` literals from `p` cost; Cover(p) first.
+    int At(std::uint32_t p, std::uint32_t n) const {
+        return static_cast<std::uint16_t>(sums_[p - from_ + n] - sums_[p - from_]);
+    }
+
+private:
+    static constexpr std::uint32_t kStretch = 4096;
+    std::uint32_t from_ = 0;
+    std::uint32_t to_ = 0;  // the sums reach this far
+    std::uint16_t sums_[kStretch + 1];
+};
+
 struct Choice {
     Match match;
     int saving = 0;  // bits saved over literals; a match is taken only when positive
@@ -71,17 +105,14 @@ public:
 
 private:
     Choice FindAt(std::uint32_t p, int probes) {
-        const std::uint8_t* here = core_.input.data() + p;
+        literals_.Cover(core_.input.data(), p, core_.input.end(), prices_);
         Choice best;
-        // The matches come longest last, so the literals they would replace
-        // are summed once, as far as the longest reaches. Past kPricedBytes
-        // their prices hardly matter: a long match wins whatever they are.
-        int literals = 0;
-        std::uint32_t summed = 0;
+        // Past kPricedBytes the literals' prices hardly matter: a long match
+        // wins whatever they are.
         core_.SearchAt(p, probes, [&](std::uint32_t length, std::uint32_t distance, int& left) {
-            for (; summed < length && summed < kPricedBytes; ++summed) literals += prices_.Literal(here[summed]);
-            const int rest = length > summed ? static_cast<int>(length - summed) * 8 * Prices::kUnit : 0;
-            const int saving = literals + rest - prices_.Match(length, distance);
+            const std::uint32_t priced = length < kPricedBytes ? length : kPricedBytes;
+            const int rest = static_cast<int>(length - priced) * 8 * Prices::kUnit;
+            const int saving = literals_.At(p, priced) + rest - prices_.Match(length, distance);
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
             if (length >= kGoodLength && left > kProbesAfterGood) left = kProbesAfterGood;
             return true;
@@ -90,6 +121,7 @@ private:
     }
 
     void ParseRound(std::uint32_t stop) {
+        literals_.Clear();
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
         while (pos < stop && !core_.output.Exceeded()) {
@@ -195,6 +227,7 @@ private:
             const SymbolCounts& counts = planned_[splits_[begin].counts];
             const BlockCode code = WriteBlock(tokens_.data() + begin, stop - begin, counts, core_.params, core_.output);
             prices_.From(Costs::OfCode(counts, code, core_.params));
+            literals_.Clear();
             begin = stop;
         }
     }
@@ -211,6 +244,7 @@ private:
     std::vector<Split> splits_;
     std::vector<SymbolCounts> planned_;
     Prices prices_;
+    LiteralSums literals_;
 };
 
 }  // namespace
