@@ -124,7 +124,7 @@ private:
         literals_.Clear();
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
-        while (pos < stop && !core_.output.Exceeded()) {
+        while (pos < stop && !full_) {
             Choice here = FindAt(pos, kProbes);
             if (here.saving <= 0) {
                 Emit(Token::Literal(data[pos++]));
@@ -148,8 +148,9 @@ private:
     }
 
     void Flush() {
-        if (!tokens_.empty() && !core_.output.Exceeded()) WriteSplit(0, tokens_.size());
+        if (!tokens_.empty() && !full_) WriteSplit(0, tokens_.size());
         tokens_.clear();
+        full_ = core_.output.Exceeded();
     }
 
     // Writes tokens [begin, end) as one block, or as two halves each split
@@ -245,6 +246,7 @@ private:
     std::vector<SymbolCounts> planned_;
     Prices prices_;
     LiteralSums literals_;
+    bool full_ = false;  // the output passed its limit: only blocks written can pass it
 };
 
 }  // namespace
