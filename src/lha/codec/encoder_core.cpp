@@ -25,6 +25,7 @@ bool EncoderCore::Advance() {
     pos -= shift;
     nextInsert -= shift;
     finder.Rebase(shift);
+    insertEnd_ = input.end() >= 3 ? input.end() - 2 : 0;
     return pos < input.end();
 }
 

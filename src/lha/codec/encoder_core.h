@@ -63,8 +63,10 @@ public:
     }
 
 private:
-    // Positions from here on lack the bytes their hashes read.
-    std::uint32_t InsertEnd() const { return input.end() >= 3 ? input.end() - 2 : 0; }
+    // Positions from here on lack the bytes their hashes read; kept, as it
+    // is asked for at every position searched.
+    std::uint32_t InsertEnd() const { return insertEnd_; }
+    std::uint32_t insertEnd_ = 0;
 };
 
 // Fast parsing: hash chains and one-step lazy matching, fixed-size blocks.
