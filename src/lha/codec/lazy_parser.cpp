@@ -61,19 +61,25 @@ private:
 class LiteralSums {
 public:
     // Forgets the sums: the prices or the positions changed.
-    void Clear() { to_ = 0; }
+    void Clear() {
+        from_ = UINT32_MAX;  // no position is within reach of it
+        reach_ = 0;
+    }
 
     // Makes the sums from `p` to `p` + kPricedBytes at hand, input end permitting.
     void Cover(const std::uint8_t* data, std::uint32_t p, std::uint32_t end, const Prices& prices) {
-        const std::uint32_t want = end - p < kPricedBytes ? end : p + kPricedBytes;
-        if (p >= from_ && want <= to_) return;
+        if (p - from_ <= reach_) return;
         from_ = p;
-        to_ = end - p < kStretch ? end : p + kStretch;
+        const std::uint32_t to = end - p < kStretch ? end : p + kStretch;
+        // The sums may start anywhere below `to` but kPricedBytes before it
+        // where the input goes on.
+        reach_ = to == end ? to - p : to - p - kPricedBytes;
         std::uint16_t sum = 0;
         sums_[0] = 0;
-        for (std::uint32_t i = p; i < to_; ++i) {
-            sum = static_cast<std::uint16_t>(sum + prices.Literal(data[i]));
-            sums_[i - p + 1] = sum;
+        std::uint16_t* out = sums_ + 1;
+        for (const std::uint8_t* in = data + p; in != data + to; ++in) {
+            sum = static_cast<std::uint16_t>(sum + prices.Literal(*in));
+            *out++ = sum;
         }
     }
 
@@ -84,8 +90,8 @@ public:
 
 private:
     static constexpr std::uint32_t kStretch = 4096;
-    std::uint32_t from_ = 0;
-    std::uint32_t to_ = 0;  // the sums reach this far
+    std::uint32_t from_ = UINT32_MAX;
+    std::uint32_t reach_ = 0;  // how far past from_ a position may be for its sums to be at hand
     std::uint16_t sums_[kStretch + 1];
 };
 
