@@ -165,6 +165,7 @@ private:
         SymbolCounts whole;
         if (splits_.size() < end) splits_.resize(end);
         planned_.clear();
+        planned_.reserve(2 * kBlockTokens / kLeafTokens);  // one for each range of the plan, at most
         Plan(begin, end, whole);
         WritePlanned(begin, end);
     }
@@ -192,7 +193,7 @@ private:
     }
 
     void KeepWhole(std::size_t begin, std::size_t end, const SymbolCounts& counts) {
-        splits_[begin] = Split{end, planned_.size()};
+        splits_[begin] = Split{static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(planned_.size())};
         planned_.push_back(counts);
     }
 
@@ -242,8 +243,8 @@ private:
     // Where the range that begins at a token ends, and where its counts are
     // kept in planned_ when it stays whole.
     struct Split {
-        std::size_t end;
-        std::size_t counts;
+        std::uint32_t end;
+        std::uint32_t counts;
     };
 
     EncoderCore& core_;
