@@ -165,7 +165,6 @@ private:
         SymbolCounts whole;
         if (splits_.size() < end) splits_.resize(end);
         planned_.clear();
-        planned_.reserve(2 * kBlockTokens / kLeafTokens);  // one for each range of the plan, at most
         Plan(begin, end, whole);
         WritePlanned(begin, end);
     }
