@@ -37,10 +37,8 @@ struct Chunk {
     std::size_t prefix = 0;
 };
 
-std::future<ChunkBits> Start(int dictionaryBits, std::shared_ptr<const Chunk> chunk, bool threaded) {
-    auto work = [dictionaryBits, chunk] {
-        return EncodeChunk(dictionaryBits, chunk->data.data(), chunk->prefix, chunk->data.size());
-    };
+std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const Chunk> chunk, bool threaded) {
+    auto work = [options, chunk] { return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size()); };
     if (threaded) {
         try {
             const kestrun::EndingSignalsHeld held;  // the coding thread leaves them to the writing one
@@ -54,7 +52,9 @@ std::future<ChunkBits> Start(int dictionaryBits, std::shared_ptr<const Chunk> ch
 
 }  // namespace
 
-ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t prefix, std::size_t size) {
+int DictionaryBits(int method) { return method == 7 ? 16 : method == 6 ? 15 : 13; }
+
+ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size) {
     ChunkBits result;
     result.bytes.reserve(size - prefix + size / 8);
     MemorySource source(data, size);
@@ -62,17 +62,25 @@ ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t 
     // The chunk is in memory already: it is read whole, in one round, so
     // that its positions never move and the finder is never rebased.
     const std::uint32_t ahead = static_cast<std::uint32_t>(size - prefix);
-    EncoderCore core(dictionaryBits, 4, true, source, sink, std::numeric_limits<std::uint64_t>::max(), ahead);
+    // The optimal parse weighs three-byte matches itself; the fast one asks
+    // the finder for the nearest only.
+    const int shortest = options.optimal ? 3 : 4;
+    EncoderCore core(DictionaryBits(options.method), shortest, !options.optimal, source, sink,
+                     std::numeric_limits<std::uint64_t>::max(), ahead);
     core.pos = static_cast<std::uint32_t>(prefix);
-    ParseLazy(core);
+    if (options.optimal) {
+        ParseOptimal(core, options.restarts);
+    } else {
+        ParseLazy(core);
+    }
     result.bits = core.output.BitsWritten();
     core.output.Finish();
     return result;
 }
 
-EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSink& out, std::uint64_t limit) {
-    const std::size_t window = std::size_t{1} << dictionaryBits;
-    const std::size_t inFlight = static_cast<std::size_t>(std::max(jobs, 1));
+EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit) {
+    const std::size_t window = std::size_t{1} << DictionaryBits(options.method);
+    const std::size_t inFlight = static_cast<std::size_t>(std::max(options.jobs, 1));
     BitWriter joined(out, limit);
     EncodeResult result;
     std::deque<std::future<ChunkBits>> pending;
@@ -91,7 +99,7 @@ EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSi
             tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());
             // A file of one chunk is coded here: a thread would only cost its start.
             const bool threaded = inFlight > 1 && (more || !pending.empty());
-            pending.push_back(Start(dictionaryBits, std::move(chunk), threaded));
+            pending.push_back(Start(options, std::move(chunk), threaded));
         }
         if (pending.empty()) break;
         const ChunkBits bits = pending.front().get();

@@ -1,5 +1,5 @@
 #pragma once
-// The fast parse run on chunks of the input side by side: each chunk is
+// Either parse run on chunks of the input side by side: each chunk is
 // coded on its own, its matches reaching back into the window before it,
 // its blocks ending where it ends, and the chunks' bits joined in order.
 #include <cstdint>
@@ -14,11 +14,15 @@ struct ChunkBits {
     std::uint64_t bits = 0;
 };
 
-// Codes data[prefix, size), with data[0, prefix) the window already sent.
-ChunkBits EncodeChunk(int dictionaryBits, const std::uint8_t* data, std::size_t prefix, std::size_t size);
+// The dictionary size of -lh5-, -lh6- or -lh7-, in bits.
+int DictionaryBits(int method);
 
-// Reads `in` chunk by chunk, codes up to `jobs` chunks at once and writes
-// them to `out` in order; stops as Encode does once past `limit`.
-EncodeResult EncodeInChunks(int dictionaryBits, int jobs, ByteSource& in, ByteSink& out, std::uint64_t limit);
+// Codes data[prefix, size), with data[0, prefix) the window already sent,
+// by the method and parse of `options`.
+ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size);
+
+// Reads `in` chunk by chunk, codes up to `options.jobs` chunks at once and
+// writes them to `out` in order; stops as Encode does once past `limit`.
+EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit);
 
 }  // namespace lha

@@ -12,10 +12,8 @@
 
 namespace lha {
 
-// Input read ahead of the parse: the optimal parser wants a whole segment
-// of its own and a longest match beyond it.
+// Input read ahead of the parse.
 constexpr std::uint32_t kLazyChunk = 1u << 18;
-constexpr std::uint32_t kOptimalChunk = 1u << 19;
 
 class EncoderCore {
 public:

@@ -5,12 +5,11 @@
 // each block is parsed again under its own codes. The last block of a
 // segment is held back and goes on into the next segment.
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <vector>
 
 #include "lha/codec/encoder_core.h"
 #include "lha/codec/parse_costs.h"
+#include "lha/codec/path_prices.h"
 
 namespace lha {
 namespace {
@@ -21,15 +20,13 @@ constexpr int kProbes = 2048;
 constexpr int kProbesInsideLong = 32;
 constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
 constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
-static_assert(kSegment + kMaxMatch + 2 <= kOptimalChunk, "a segment and a longest match beyond it are read");
 constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
 constexpr int kSegmentPasses = 6;
 constexpr int kBlockPasses = 6;
 constexpr int kExactPasses = 4;            // the last passes price symbols by their real code lengths
 constexpr int kFruitlessRestarts = 25;     // fresh starts after which no more are tried
 constexpr std::size_t kSplitStep = 256;    // tokens between the block boundaries tried
-constexpr double kTokenBias = 0.03;        // among equal costs, fewer tokens
-constexpr std::uint32_t kPriceRing = 512;  // more than a longest match
+constexpr std::int32_t kTokenBias = 2;     // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
     std::uint16_t length;
@@ -41,6 +38,15 @@ struct Candidate {
 std::uint32_t Step(std::uint32_t length, std::uint32_t distance) { return length | distance << 16; }
 
 std::uint32_t Covered(const Token& t) { return t.length == 0 ? 1 : t.length; }
+
+// The counts of `whole` less those of `part`, a part of it.
+SymbolCounts Without(const SymbolCounts& whole, const SymbolCounts& part) {
+    SymbolCounts rest;
+    for (std::size_t s = 0; s < rest.c.size(); ++s) rest.c[s] = whole.c[s] - part.c[s];
+    for (std::size_t s = 0; s < rest.p.size(); ++s) rest.p[s] = whole.p[s] - part.p[s];
+    rest.symbols = whole.symbols - part.symbols;
+    return rest;
+}
 
 class OptimalParser {
 public:
@@ -99,22 +105,18 @@ private:
     void ShortestPath(std::uint32_t from, std::uint32_t to, const Costs& costs, std::vector<Token>& tokens) {
         const std::uint32_t n = to - from;
         const std::uint8_t* data = core_.input.data() + begin_ + from;
-        // The prices of the offsets a token from offset i reaches, held by
-        // offset modulo a ring longer than the longest match.
-        std::array<double, kPriceRing> price;
-        price.fill(std::numeric_limits<double>::infinity());
-        price[0] = 0;
+        const PathPrices prices(costs, core_.params.np);
+        price_.assign(n + 1, kUnreached);
+        price_[0] = 0;
         step_.assign(n + 1, 0);
         for (std::uint32_t i = 0; i < n; ++i) {
-            double& slot = price[i % kPriceRing];
-            const double here = slot + kTokenBias;
-            slot = std::numeric_limits<double>::infinity();  // offset i + kPriceRing's from now on
-            const double literal = here + costs.c[data[i]];
-            if (literal < price[(i + 1) % kPriceRing]) {
-                price[(i + 1) % kPriceRing] = literal;
+            const std::int32_t here = price_[i] + kTokenBias;
+            const std::int32_t literal = here + prices.literal[data[i]];
+            if (literal < price_[i + 1]) {
+                price_[i + 1] = literal;
                 step_[i + 1] = Step(1, 0);
             }
-            RelaxMatches(from, i, n, here, costs, price);
+            RelaxMatches(from, i, n, here, prices);
         }
         tokens.clear();
         tokens.reserve(n);
@@ -129,14 +131,14 @@ private:
 
     // Offers the matches at offset i of the path over [from, from + n),
     // reached at price `here`, to the offsets they lead to.
-    void RelaxMatches(std::uint32_t from, std::uint32_t i, std::uint32_t n, double here, const Costs& costs,
-                      std::array<double, kPriceRing>& price) {
+    void RelaxMatches(std::uint32_t from, std::uint32_t i, std::uint32_t n, std::int32_t here,
+                      const PathPrices& prices) {
         const std::uint32_t offset = from + i;
         const std::uint32_t room = n - i;
         const Candidate* cands = candidates_.data() + first_[offset];
         const std::uint32_t count = first_[offset + 1] - first_[offset];
-        float pCosts[MatchFinder::kMaxClasses];
-        for (std::uint32_t k = 0; k < count; ++k) pCosts[k] = costs.p[PositionCode(cands[k].distance)];
+        std::int32_t pPrices[MatchFinder::kMaxClasses];
+        for (std::uint32_t k = 0; k < count; ++k) pPrices[k] = prices.position[PositionCode(cands[k].distance)];
         for (std::uint32_t k = 0; k < count; ++k) {
             const Candidate cand = cands[k];
             const std::uint32_t longest = std::min<std::uint32_t>(cand.length, room);
@@ -146,18 +148,11 @@ private:
                 shortest = longest;
             } else {
                 for (std::uint32_t j = 0; j < k; ++j)
-                    if (pCosts[j] <= pCosts[k]) shortest = std::max<std::uint32_t>(shortest, cands[j].length + 1u);
+                    if (pPrices[j] <= pPrices[k]) shortest = std::max<std::uint32_t>(shortest, cands[j].length + 1u);
             }
-            const double start = here + pCosts[k];
-            for (std::uint32_t len = shortest; len <= longest; ++len) {
-                // Without branches: which offer wins is too random to predict.
-                const double total = start + costs.c[253 + len];
-                double& target = price[(i + len) % kPriceRing];
-                const bool better = total < target;
-                target = better ? total : target;
-                std::uint32_t& step = step_[i + len];
-                step = better ? Step(len, cand.distance) : step;
-            }
+            if (shortest > longest) continue;
+            OfferLengths(price_.data() + i, step_.data() + i, prices.length.data(), shortest, longest,
+                         here + pPrices[k], cand.distance);
         }
     }
 
@@ -168,14 +163,14 @@ private:
         for (int pass = 0; pass < passes; ++pass) {
             ShortestPath(from, to, costs, trial_);
             const SymbolCounts counts = Counted(trial_);
-            const std::uint64_t bits = DesignBlock(counts, core_.params).bits;
-            if (bits < bestBits) {
-                bestBits = bits;
+            const BlockCode code = DesignBlock(counts, core_.params);
+            if (code.bits < bestBits) {
+                bestBits = code.bits;
                 best.swap(trial_);
                 previous_ = counts;
             }
             const bool exact = pass + 1 >= passes - kExactPasses;
-            costs = exact ? Costs::Exact(counts, core_.params) : Costs::Estimated(counts, core_.params.np);
+            costs = exact ? Costs::OfCode(counts, code, core_.params) : Costs::Estimated(counts, core_.params.np);
         }
     }
 
@@ -183,6 +178,7 @@ private:
     // passes from the smooth estimate of the best parse so far can get
     // further, and once one has not, shaken costs lead it elsewhere.
     void Restart(std::uint32_t from, std::uint32_t to, int passes, std::vector<Token>& best) {
+        if (restarts_ == 0) return;
         std::uint64_t bestBits = DesignBlock(Counted(best), core_.params).bits;
         Jitter jitter;
         int fruitless = 0;
@@ -206,22 +202,30 @@ private:
         return i < carried_.size() ? carried_[i] : segment_[i - carried_.size()];
     }
 
-    std::uint64_t BlockBits(std::size_t from, std::size_t to) const {
-        if (to - from > kMaxBlockSymbols) return UINT64_MAX / 4;
+    SymbolCounts CountsOf(std::size_t from, std::size_t to) const {
         SymbolCounts counts;
         for (std::size_t i = from; i < to; ++i) counts.Add(TokenAt(i));
+        return counts;
+    }
+
+    std::uint64_t BlockBits(const SymbolCounts& counts) const {
+        if (counts.symbols > kMaxBlockSymbols) return UINT64_MAX / 4;
         return DesignBlock(counts, core_.params).bits;
     }
 
     // Token boundaries that cut [from, to) into blocks: wherever two blocks
-    // cost less than one.
+    // cost less than one. The counts of both sides are kept as the cut
+    // moves, so that each try costs the design of two codes, not a count.
     void Split(std::size_t from, std::size_t to, std::vector<std::size_t>& cuts) const {
         if (to - from >= 2 * kSplitStep) {
-            std::uint64_t bestBits = BlockBits(from, to);
+            const SymbolCounts whole = CountsOf(from, to);
+            std::uint64_t bestBits = BlockBits(whole);
             std::size_t bestAt = 0;
+            SymbolCounts left = CountsOf(from, from + kSplitStep);
             for (std::size_t at = from + kSplitStep; at + kSplitStep <= to; at += kSplitStep) {
-                const std::uint64_t bits = BlockBits(from, at) + BlockBits(at, to);
+                const std::uint64_t bits = BlockBits(left) + BlockBits(Without(whole, left));
                 if (bits < bestBits) bestBits = bits, bestAt = at;
+                for (std::size_t i = at; i < at + kSplitStep; ++i) left.Add(TokenAt(i));
             }
             if (bestAt != 0) {
                 Split(from, bestAt, cuts);
@@ -347,6 +351,7 @@ private:
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
+    std::vector<std::int32_t> price_;  // the cheapest path's price to each offset
     std::vector<std::uint32_t> step_;  // how the cheapest path reaches each offset
     std::vector<Token> trial_;
     std::vector<Token> restart_;
