@@ -66,6 +66,8 @@ int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, st
         if (floor >= limit || there[floor] != here[floor] || there[0] != here[0] || there[1] != here[1]) continue;
         const std::uint32_t length = CommonLength(here, there, limit);
         if (length > floor) kept = Match{length, distance};
+        // Nothing farther is longer, and farther costs more to send.
+        if (length >= limit) break;
     }
     int count = 0;
     for (const Match& m : best)

@@ -16,17 +16,21 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr int kProbes = 2048;
+constexpr int kProbes = 512;
 constexpr int kProbesInsideLong = 32;
 constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
 constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
-constexpr std::uint32_t kNice = kMaxMatch;  // a candidate this long is only taken whole
-constexpr int kSegmentPasses = 6;
-constexpr int kBlockPasses = 6;
-constexpr int kExactPasses = 4;            // the last passes price symbols by their real code lengths
-constexpr int kFruitlessRestarts = 25;     // fresh starts after which no more are tried
-constexpr std::size_t kSplitStep = 256;    // tokens between the block boundaries tried
-constexpr std::int32_t kTokenBias = 2;     // among equal costs, fewer tokens (about 0.03 bit)
+constexpr std::uint32_t kNice = kMaxMatch;         // a candidate this long is only taken whole
+
+// After the first parse: how many under estimated costs, how many under
+// the real code lengths, at most.
+struct Passes {
+    int estimated, exact;
+};
+constexpr Passes kSegmentPasses{4, 1};
+constexpr Passes kBlockPasses{4, 1};
+constexpr std::size_t kSplitStep = 256;  // tokens between the block boundaries tried
+constexpr std::int32_t kTokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
     std::uint16_t length;
@@ -38,6 +42,8 @@ struct Candidate {
 std::uint32_t Step(std::uint32_t length, std::uint32_t distance) { return length | distance << 16; }
 
 std::uint32_t Covered(const Token& t) { return t.length == 0 ? 1 : t.length; }
+
+bool SameCounts(const SymbolCounts& a, const SymbolCounts& b) { return a.c == b.c && a.p == b.p; }
 
 // The counts of `whole` less those of `part`, a part of it.
 SymbolCounts Without(const SymbolCounts& whole, const SymbolCounts& part) {
@@ -156,41 +162,52 @@ private:
         }
     }
 
-    // Parses [from, to) `passes` times, each under the costs of the pass
-    // before; keeps in `best` the parse that makes the smallest block.
-    void Iterate(std::uint32_t from, std::uint32_t to, Costs costs, int passes, std::vector<Token>& best) {
+    // Parses [from, to) under `costs`, then again under smooth estimates
+    // from the parse before, then under its real code lengths; keeps in
+    // `best` the parse that makes the smallest block. A run of either kind
+    // ends once a parse repeats the counts of the one before: the same
+    // counts make the same costs, hence the same parse again.
+    void Iterate(std::uint32_t from, std::uint32_t to, Costs costs, const Passes& passes, std::vector<Token>& best) {
         std::uint64_t bestBits = UINT64_MAX;
-        for (int pass = 0; pass < passes; ++pass) {
-            ShortestPath(from, to, costs, trial_);
-            const SymbolCounts counts = Counted(trial_);
-            const BlockCode code = DesignBlock(counts, core_.params);
-            if (code.bits < bestBits) {
-                bestBits = code.bits;
-                best.swap(trial_);
-                previous_ = counts;
+        BlockCode code;
+        SymbolCounts counts = Pass(from, to, costs, best, bestBits, code);
+        for (const bool exact : {false, true}) {
+            const int runs = exact ? passes.exact : passes.estimated;
+            for (int run = 0; run < runs; ++run) {
+                costs = exact ? Costs::OfCode(counts, code, core_.params) : Costs::Estimated(counts, core_.params.np);
+                const SymbolCounts next = Pass(from, to, costs, best, bestBits, code);
+                const bool settled = SameCounts(next, counts);
+                counts = next;
+                if (settled) break;
             }
-            const bool exact = pass + 1 >= passes - kExactPasses;
-            costs = exact ? Costs::OfCode(counts, code, core_.params) : Costs::Estimated(counts, core_.params.np);
         }
+    }
+
+    // One parse of [from, to) under `costs`, kept in `best` if its block is
+    // smaller than `bestBits`; returns its counts, and its codes in `code`.
+    SymbolCounts Pass(std::uint32_t from, std::uint32_t to, const Costs& costs, std::vector<Token>& best,
+                      std::uint64_t& bestBits, BlockCode& code) {
+        ShortestPath(from, to, costs, trial_);
+        const SymbolCounts counts = Counted(trial_);
+        code = DesignBlock(counts, core_.params);
+        if (code.bits < bestBits) {
+            bestBits = code.bits;
+            best.swap(trial_);
+            previous_ = counts;
+        }
+        return counts;
     }
 
     // Integer code lengths hold a parse near the one before; a fresh run of
     // passes from the smooth estimate of the best parse so far can get
-    // further, and once one has not, shaken costs lead it elsewhere.
-    void Restart(std::uint32_t from, std::uint32_t to, int passes, std::vector<Token>& best) {
+    // further. Fresh starts go on only while they pay.
+    void Restart(std::uint32_t from, std::uint32_t to, const Passes& passes, std::vector<Token>& best) {
         if (restarts_ == 0) return;
         std::uint64_t bestBits = DesignBlock(Counted(best), core_.params).bits;
-        Jitter jitter;
-        int fruitless = 0;
-        for (int run = 0; run < restarts_ && fruitless < kFruitlessRestarts; ++run) {
-            Costs start = Costs::Estimated(Counted(best), core_.params.np);
-            if (fruitless > 0) jitter.Shake(start);
-            Iterate(from, to, start, passes, restart_);
+        for (int run = 0; run < restarts_; ++run) {
+            Iterate(from, to, Costs::Estimated(Counted(best), core_.params.np), passes, restart_);
             const std::uint64_t bits = DesignBlock(Counted(restart_), core_.params).bits;
-            if (bits >= bestBits) {
-                ++fruitless;
-                continue;
-            }
+            if (bits >= bestBits) return;
             bestBits = bits;
             best.swap(restart_);
         }

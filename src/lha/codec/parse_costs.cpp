@@ -8,8 +8,6 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr double kJitter = 0.2;  // the share of itself a cost may move by
-
 void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
     double total = 0;
     for (int i = 0; i < n; ++i) total += freq[i];
@@ -46,16 +44,6 @@ Costs Costs::OfCode(const SymbolCounts& counts, const BlockCode& code, const Par
         costs.p[p] = static_cast<float>(length + (p > 1 ? p - 1 : 0));
     }
     return costs;
-}
-
-void Jitter::Shake(Costs& costs) {
-    for (float& c : costs.c) c = static_cast<float>(c * (1 + kJitter * Next()));
-    for (float& p : costs.p) p = static_cast<float>(p * (1 + kJitter * Next()));
-}
-
-double Jitter::Next() {
-    state_ = state_ * 1103515245u + 12345u;
-    return ((state_ >> 8) & 0xFFFF) / 32768.0 - 1.0;
 }
 
 }  // namespace lha

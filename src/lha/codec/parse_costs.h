@@ -1,6 +1,5 @@
 #pragma once
-// The bit costs an optimal parse prices its tokens by, and the shaking of
-// them that leads a parse out of the neighbourhood it settled in.
+// The bit costs an optimal parse prices its tokens by.
 #include <array>
 #include <cstdint>
 
@@ -24,17 +23,6 @@ struct Costs {
     static Costs Exact(const SymbolCounts& counts, const static_huffman::Params& params);
     // The same from codes already designed for these counts.
     static Costs OfCode(const SymbolCounts& counts, const BlockCode& code, const static_huffman::Params& params);
-};
-
-// Shakes costs at random, each by up to a fifth of itself. It starts from
-// the same seed every time: the same input always makes the same archive.
-class Jitter {
-public:
-    void Shake(Costs& costs);
-
-private:
-    double Next();  // uniform in [-1, 1)
-    std::uint32_t state_ = 12345;
 };
 
 }  // namespace lha

@@ -1,6 +1,6 @@
 #pragma once
 // The shortest-path sweep of the optimal parse in integer prices: costs in
-// fixed-point bits, so that sums are exact and four offers go at once.
+// fixed-point bits, so that sums are exact and several offers go at once.
 #include <array>
 #include <cstdint>
 #include <limits>
