@@ -34,7 +34,7 @@ struct EncodeOptions {
     bool optimal = false;  // maximum compression (optimal parsing)
     // Fresh starts the optimal parse makes from shaken costs: fewer is
     // faster and a little larger, never wrong.
-    int restarts = 48;
+    int restarts = 0;
     // Threads that compress at once. The fast parse codes its input in
     // chunks of kEncodeChunk bytes whatever the count, so the archive is the
     // same for any; only the calling thread reads `in` and writes `out`.

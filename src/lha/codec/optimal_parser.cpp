@@ -16,7 +16,11 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr int kProbes = 512;
+// Chain steps searched at each position: a wider window has longer chains,
+// where the steps cost more than the matches they find save.
+constexpr int kProbesNarrow = 512;
+constexpr int kProbesWide = 256;
+constexpr std::uint32_t kNarrowWindow = 1u << 13;
 constexpr int kProbesInsideLong = 32;
 constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
 constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
@@ -57,7 +61,8 @@ SymbolCounts Without(const SymbolCounts& whole, const SymbolCounts& part) {
 class OptimalParser {
 public:
     // `restarts`: how many fresh starts from a parse's estimated costs.
-    OptimalParser(EncoderCore& core, int restarts) : core_(core), restarts_(restarts) {}
+    OptimalParser(EncoderCore& core, int restarts)
+        : core_(core), restarts_(restarts), probes_(core.params.window <= kNarrowWindow ? kProbesNarrow : kProbesWide) {}
 
     void Run() {
         while (core_.Advance() && !core_.output.Exceeded()) {
@@ -92,7 +97,7 @@ private:
             core_.InsertUpTo(p);
             const std::uint32_t limit = std::min(core_.Room(p), end - p);
             // Inside a match of the greatest length a short search is enough.
-            const int probes = p < skipUntil ? kProbesInsideLong : kProbes;
+            const int probes = p < skipUntil ? kProbesInsideLong : probes_;
             const int count = core_.finder.LongestPerClass(core_.input.data(), p, limit, probes, found);
             std::uint32_t longest = 0;
             for (int i = 0; i < count; ++i) {
@@ -365,6 +370,7 @@ private:
 
     EncoderCore& core_;
     const int restarts_;
+    const int probes_;
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
