@@ -112,6 +112,30 @@ TEST_F(JobsArchive, SameArchiveForAnyCountAndOtherReadersOpenIt) {
     }
 }
 
+// Maximum compression codes large members in chunks too.
+TEST_F(JobsArchive, MaximumCompressionSameForAnyCountAndOtherReadersOpenIt) {
+    const std::string single = AddWith("-ox -j1");
+    ASSERT_FALSE(single.empty());
+    EXPECT_TRUE(AddWith("-ox -j3") == single);
+    EXPECT_TRUE(AddWith("-o7 -ox -j1") == AddWith("-o7 -ox", "KESTRUN_JOBS=16"));
+
+    std::string dosArchives[2];
+    for (int i = 0; i < 2; ++i) {
+        TestEnvironment dos(scratch_.path(), true);
+        fs::remove(scratch_ / "OUT.LZH");
+        ASSERT_EQ(dos.Run(std::string("a /r2 /x1 /ox ") + (i == 0 ? "/j1" : "/j4") + " OUT.LZH in\\"), 0)
+            << dos.errors;
+        dosArchives[i] = ReadFile(scratch_ / "OUT.LZH");
+    }
+    EXPECT_TRUE(dosArchives[0] == dosArchives[1]);
+
+    WriteFile(scratch_ / "out.lzh", single);
+    EXPECT_EQ(RunTool("lhasa t out.lzh", scratch_.path()).status, 0);
+    fs::create_directories(scratch_ / "bsd");
+    ASSERT_EQ(RunTool("bsdtar -xf ../out.lzh", scratch_ / "bsd").status, 0);
+    EXPECT_EQ(TreeContents(scratch_ / "bsd/in"), TreeContents(scratch_ / "in"));
+}
+
 TEST_F(JobsArchive, BadEnvironmentCountIsRefused) {
     for (const char* value : {"0", "many", "-2"}) {
         const ToolResult run =
