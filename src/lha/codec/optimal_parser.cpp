@@ -16,11 +16,6 @@ namespace {
 
 using namespace static_huffman;
 
-// Chain steps searched at each position: a wider window has longer chains,
-// where the steps cost more than the matches they find save.
-constexpr int kProbesNarrow = 512;
-constexpr int kProbesWide = 256;
-constexpr std::uint32_t kNarrowWindow = 1u << 13;
 constexpr int kProbesInsideLong = 32;
 constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
 constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
@@ -31,8 +26,20 @@ constexpr std::uint32_t kNice = kMaxMatch;         // a candidate this long is o
 struct Passes {
     int estimated, exact;
 };
-constexpr Passes kSegmentPasses{4, 1};
 constexpr Passes kBlockPasses{4, 1};
+
+// How hard a window of -lh5-'s size or a wider one is worked on. A wider
+// window has longer chains, whose steps cost more than the matches they
+// find save. A narrow one gains from a settled parse of the whole segment,
+// which places the block cuts (machine code 1 % smaller); a wide one does
+// not, and parses the segment twice only.
+struct Effort {
+    int probes;  // chain steps searched at each position
+    Passes segment;
+};
+constexpr std::uint32_t kNarrowWindow = 1u << 13;
+constexpr Effort kNarrow{512, {4, 1}};
+constexpr Effort kWide{128, {1, 0}};
 constexpr std::size_t kSplitStep = 256;  // tokens between the block boundaries tried
 constexpr std::int32_t kTokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
 
@@ -62,7 +69,7 @@ class OptimalParser {
 public:
     // `restarts`: how many fresh starts from a parse's estimated costs.
     OptimalParser(EncoderCore& core, int restarts)
-        : core_(core), restarts_(restarts), probes_(core.params.window <= kNarrowWindow ? kProbesNarrow : kProbesWide) {}
+        : core_(core), restarts_(restarts), effort_(core.params.window <= kNarrowWindow ? kNarrow : kWide) {}
 
     void Run() {
         while (core_.Advance() && !core_.output.Exceeded()) {
@@ -97,7 +104,7 @@ private:
             core_.InsertUpTo(p);
             const std::uint32_t limit = std::min(core_.Room(p), end - p);
             // Inside a match of the greatest length a short search is enough.
-            const int probes = p < skipUntil ? kProbesInsideLong : probes_;
+            const int probes = p < skipUntil ? kProbesInsideLong : effort_.probes;
             const int count = core_.finder.LongestPerClass(core_.input.data(), p, limit, probes, found);
             std::uint32_t longest = 0;
             for (int i = 0; i < count; ++i) {
@@ -269,8 +276,8 @@ private:
         const std::uint32_t n = collected - begin;
         const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
-        Iterate(0, n, costs, kSegmentPasses, segment_);
-        Restart(0, n, kSegmentPasses, segment_);
+        Iterate(0, n, costs, effort_.segment, segment_);
+        Restart(0, n, effort_.segment, segment_);
 
         std::vector<std::size_t> cuts;
         Split(0, carried_.size() + segment_.size(), cuts);
@@ -370,7 +377,7 @@ private:
 
     EncoderCore& core_;
     const int restarts_;
-    const int probes_;
+    const Effort effort_;
     std::uint32_t begin_ = 0;           // the segment's first input position
     std::vector<std::uint32_t> first_;  // each offset's first candidate
     std::vector<Candidate> candidates_;
