@@ -202,8 +202,10 @@ void CompressCorpus(benchmark::State& state, int method, bool optimal, double re
 void BM_CompressLh5(benchmark::State& state) { CompressCorpus(state, 5, false, 1071993, 15); }
 void BM_CompressLh6(benchmark::State& state) { CompressCorpus(state, 6, false, 987804, 0); }
 void BM_CompressLh7(benchmark::State& state) { CompressCorpus(state, 7, false, 952586, 0); }
-// The goal for maximum compression: 3 % below the -lh5- reference.
+// The goal for maximum compression: 3 % below the reference of its method.
 void BM_CompressLh5Optimal(benchmark::State& state) { CompressCorpus(state, 5, true, 1071993 * 0.97, 0); }
+void BM_CompressLh6Optimal(benchmark::State& state) { CompressCorpus(state, 6, true, 987804 * 0.97, 0); }
+void BM_CompressLh7Optimal(benchmark::State& state) { CompressCorpus(state, 7, true, 952586 * 0.97, 0); }
 
 void BM_ExtractLh5(benchmark::State& state) {
     if (!CorpusIsThere(state)) return;
@@ -276,6 +278,8 @@ BENCHMARK(BM_CompressLh5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLh6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLh7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressLh5Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompressLh6Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompressLh7Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExtractLh5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

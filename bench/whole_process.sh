@@ -8,6 +8,7 @@
 #   real   /usr/share/doc, /usr/include and shared libraries (REAL_MIB, 350)
 #   small  20,000 files of 1-10 KB cut from the real corpus (SMALL_FILES)
 #   tar    one large tar made of the real corpus repeated (TAR_MIB, 500)
+#   ox.tar the first OX_MIB (100) of the real corpus, for maximum compression
 # and, when KESTRUN_BENCH_CORPUS / KESTRUN_BENCH_BINARIES name the shared text and binary
 # corpora, those too, with the reference sizes their README.md give.
 #
@@ -164,12 +165,33 @@ else
   echo "(KESTRUN_BENCH_BINARIES not set or missing: the shared binary corpus is skipped)"
 fi
 
+# Maximum compression: the shared corpora at each method (LHa's figures
+# are the references above, which it must beat by 3 %), and a tar of
+# OX_MIB (100) of the real corpus at -j1 and all cores.
+maximum_corpus() {  # maximum_corpus NAME DIR
+  [ -d "$2" ] || return 0
+  for m in 5 6 7; do
+    rm -f max.lzh
+    row "$1" "a -o$m -ox -j1" max.lzh bash -c "cd '$2' && '$lha' a -o$m -ox -j1 '$work/max.lzh' *"
+  done
+  rm -f max.lzh
+}
+maximum_corpus text text
+maximum_corpus binaries binaries
+
 build_real
 echo "real corpus: $(du -sm real | cut -f1) MB, $(find real -type f | wc -l) files"
 bench_corpus real real
 build_small
 echo "small files: $(find small -type f | wc -l) files, $(du -sm small | cut -f1) MB"
 bench_corpus small small
+tar -cf - real 2>/dev/null | head -c $((${OX_MIB:-100} * 1048576)) > ox.tar || true  # tar stops at the cut
+for j in "${job_settings[@]}"; do
+  rm -f ox.lzh
+  row "ox.tar" "a -o7 -ox ${j:-default}" ox.lzh "$lha" a -o7 -ox $j ox.lzh ox.tar
+done
+rm -f ox.tar ox.lzh
+
 build_tar
 echo "large tar: $(($(stat -c %s big.tar) / 1048576)) MiB"
 bench_corpus tar big.tar

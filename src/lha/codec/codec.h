@@ -32,12 +32,13 @@ DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compr
 struct EncodeOptions {
     int method = 5;        // 5, 6 or 7: -lh5-, -lh6-, -lh7-
     bool optimal = false;  // maximum compression (optimal parsing)
-    // Fresh starts the optimal parse makes from shaken costs: fewer is
-    // faster and a little larger, never wrong.
+    // Fresh starts the optimal parse may make for each stretch and block,
+    // while they pay: each costs about as much as the parse itself and
+    // saves a few hundredths of a percent, so none are made by default.
     int restarts = 0;
-    // Threads that compress at once. The fast parse codes its input in
-    // chunks of kEncodeChunk bytes whatever the count, so the archive is the
-    // same for any; only the calling thread reads `in` and writes `out`.
+    // Threads that compress at once. Either parse codes its input in chunks
+    // of kEncodeChunk bytes whatever the count, so the archive is the same
+    // for any; only the calling thread reads `in` and writes `out`.
     int jobs = 1;
 };
 
