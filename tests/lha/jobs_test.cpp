@@ -123,8 +123,7 @@ TEST_F(JobsArchive, MaximumCompressionSameForAnyCountAndOtherReadersOpenIt) {
     for (int i = 0; i < 2; ++i) {
         TestEnvironment dos(scratch_.path(), true);
         fs::remove(scratch_ / "OUT.LZH");
-        ASSERT_EQ(dos.Run(std::string("a /r2 /x1 /ox ") + (i == 0 ? "/j1" : "/j4") + " OUT.LZH in\\"), 0)
-            << dos.errors;
+        ASSERT_EQ(dos.Run(std::string("a /r2 /x1 /ox ") + (i == 0 ? "/j1" : "/j4") + " OUT.LZH in\\"), 0) << dos.errors;
         dosArchives[i] = ReadFile(scratch_ / "OUT.LZH");
     }
     EXPECT_TRUE(dosArchives[0] == dosArchives[1]);

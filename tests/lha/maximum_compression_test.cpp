@@ -25,7 +25,7 @@ int RunWithMemoryLimit(const std::vector<std::string>& arguments, const fs::path
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        const struct rlimit data {limit, limit};
+        const struct rlimit data { limit, limit };
         const int quiet = open("/dev/null", O_WRONLY);
         if (setrlimit(RLIMIT_DATA, &data) == 0 && chdir(directory.c_str()) == 0 && dup2(quiet, 1) == 1)
             execv(argv[0], argv.data());

@@ -38,7 +38,9 @@ struct Chunk {
 };
 
 std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const Chunk> chunk, bool threaded) {
-    auto work = [options, chunk] { return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size()); };
+    auto work = [options, chunk] {
+        return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size());
+    };
     if (threaded) {
         try {
             const kestrun::EndingSignalsHeld held;  // the coding thread leaves them to the writing one

@@ -26,8 +26,8 @@ void OfferEach(std::int32_t* price, std::uint32_t* step, const std::int32_t* len
 
 #if KESTRUN_X86_VECTORS
 // Four offers at once; returns the first length not offered.
-std::uint32_t OfferFours(std::int32_t* price, std::uint32_t* step, const std::int32_t* lengthPrice,
-                         std::uint32_t len, std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
+std::uint32_t OfferFours(std::int32_t* price, std::uint32_t* step, const std::int32_t* lengthPrice, std::uint32_t len,
+                         std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
     const __m128i starts = _mm_set1_epi32(start);
     const __m128i distances = _mm_set1_epi32(static_cast<std::int32_t>(distance << 16));
     __m128i lengths = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(len)), _mm_setr_epi32(0, 1, 2, 3));
@@ -49,8 +49,8 @@ std::uint32_t OfferFours(std::int32_t* price, std::uint32_t* step, const std::in
 
 // Eight offers at once, where the processor has the instructions for it.
 __attribute__((target("avx2"))) void OfferEights(std::int32_t* price, std::uint32_t* step,
-                                                  const std::int32_t* lengthPrice, std::uint32_t len,
-                                                  std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
+                                                 const std::int32_t* lengthPrice, std::uint32_t len,
+                                                 std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
     const __m256i starts = _mm256_set1_epi32(start);
     const __m256i distances = _mm256_set1_epi32(static_cast<std::int32_t>(distance << 16));
     __m256i lengths =
