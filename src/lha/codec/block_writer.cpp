@@ -166,8 +166,8 @@ std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, co
             if (k <= r && cost[r - k] + bits < cost[r]) cost[r] = cost[r - k] + bits, take[r] = k;
         };
         consider(1, single);
-        for (int k = 3; k <= 18; ++k) consider(k, shortRun);
-        for (int k = 20; k <= 531; ++k) consider(k, longRun);
+        for (int k = 3; k <= std::min(18, r); ++k) consider(k, shortRun);
+        for (int k = 20; k <= std::min(531, r); ++k) consider(k, longRun);
     }
     std::vector<LengthItem> items;
     const bool possible = ToItems(lengths, count, items, [&](int run, std::vector<LengthItem>& out) {

@@ -41,6 +41,7 @@ constexpr std::uint32_t kNarrowWindow = 1u << 13;
 constexpr Effort kNarrow{512, {4, 1}};
 constexpr Effort kWide{128, {1, 0}};
 constexpr std::size_t kSplitStep = 256;  // tokens between the block boundaries tried
+constexpr std::size_t kSplitTries = 32;  // points of the coarse grid
 constexpr std::int32_t kTokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
@@ -243,27 +244,46 @@ private:
     }
 
     // Token boundaries that cut [from, to) into blocks: wherever two blocks
-    // cost less than one. The counts of both sides are kept as the cut
-    // moves, so that each try costs the design of two codes, not a count.
+    // cost less than one. The cut is looked for on a coarse grid first and
+    // then near the best point found; only where that finds none is every
+    // point tried, as the blocks that are not cut again are.
     void Split(std::size_t from, std::size_t to, std::vector<std::size_t>& cuts) const {
         if (to - from >= 2 * kSplitStep) {
             const SymbolCounts whole = CountsOf(from, to);
-            std::uint64_t bestBits = BlockBits(whole);
-            std::size_t bestAt = 0;
-            SymbolCounts left = CountsOf(from, from + kSplitStep);
-            for (std::size_t at = from + kSplitStep; at + kSplitStep <= to; at += kSplitStep) {
-                const std::uint64_t bits = BlockBits(left) + BlockBits(Without(whole, left));
-                if (bits < bestBits) bestBits = bits, bestAt = at;
-                for (std::size_t i = at; i < at + kSplitStep; ++i) left.Add(TokenAt(i));
+            Cut best{BlockBits(whole), 0};
+            const std::size_t coarse = std::max(kSplitStep, (to - from) / kSplitTries / kSplitStep * kSplitStep);
+            TryCuts(from, to, from + coarse, to, coarse, whole, best);
+            if (coarse > kSplitStep) {
+                const std::size_t near = best.at != 0 ? best.at : from + coarse;
+                const std::size_t far = best.at != 0 ? best.at + coarse - kSplitStep : to;
+                TryCuts(from, to, std::max(from + kSplitStep, near - coarse + kSplitStep), far, kSplitStep, whole,
+                        best);
             }
-            if (bestAt != 0) {
-                Split(from, bestAt, cuts);
-                Split(bestAt, to, cuts);
+            if (best.at != 0) {
+                Split(from, best.at, cuts);
+                Split(best.at, to, cuts);
                 return;
             }
         }
         for (std::size_t at = from + kMaxBlockSymbols; at < to; at += kMaxBlockSymbols) cuts.push_back(at);
         cuts.push_back(to);
+    }
+
+    struct Cut {
+        std::uint64_t bits;
+        std::size_t at;  // 0 for none
+    };
+
+    // Tries the cuts of [from, to) at lo, lo + step, ... up to `hi`, keeps
+    // the cheapest in `best`. The counts of both sides follow the cut.
+    void TryCuts(std::size_t from, std::size_t to, std::size_t lo, std::size_t hi, std::size_t step,
+                 const SymbolCounts& whole, Cut& best) const {
+        SymbolCounts left = CountsOf(from, lo);
+        for (std::size_t at = lo; at + kSplitStep <= to && at <= hi; at += step) {
+            const std::uint64_t bits = BlockBits(left) + BlockBits(Without(whole, left));
+            if (bits < best.bits) best = {bits, at};
+            for (std::size_t i = at; i < std::min(at + step, to); ++i) left.Add(TokenAt(i));
+        }
     }
 
     // Codes [begin, end) or a first part of it; returns where coding stopped.
