@@ -170,8 +170,8 @@ private:
                     if (pPrices[j] <= pPrices[k]) shortest = std::max<std::uint32_t>(shortest, cands[j].length + 1u);
             }
             if (shortest > longest) continue;
-            OfferLengths(price_.data() + i, step_.data() + i, prices.length.data(), shortest, longest,
-                         here + pPrices[k], cand.distance);
+            OfferFewLengths(price_.data() + i, step_.data() + i, prices.length.data(), shortest, longest,
+                            here + pPrices[k], cand.distance);
         }
     }
 

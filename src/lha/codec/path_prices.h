@@ -31,4 +31,14 @@ struct PathPrices {
 void OfferLengths(std::int32_t* price, std::uint32_t* step, const std::int32_t* lengthPrice, std::uint32_t shortest,
                   std::uint32_t longest, std::int32_t start, std::uint32_t distance);
 
+// The same, without a call for the short runs most offers are.
+inline void OfferFewLengths(std::int32_t* price, std::uint32_t* step, const std::int32_t* lengthPrice,
+                            std::uint32_t shortest, std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
+    if (longest - shortest >= 4) return OfferLengths(price, step, lengthPrice, shortest, longest, start, distance);
+    for (std::uint32_t len = shortest; len <= longest; ++len) {
+        const std::int32_t total = start + lengthPrice[len];
+        if (total < price[len]) price[len] = total, step[len] = len | distance << 16;
+    }
+}
+
 }  // namespace lha
