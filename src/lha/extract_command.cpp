@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "lha/commands.h"
+#include "lha/decoded_queue.h"
 #include "lha/display_name.h"
 #include "lha/member_data.h"
 #include "lha/member_extractor.h"
@@ -60,11 +63,12 @@ class Extraction {
 public:
     explicit Extraction(Context& context) : context_(context) {}
 
-    void Member(RandomAccess& archive, const MemberHeader& header, int group) {
+    // `decoded`: the member's data when it was decoded ahead.
+    void Member(RandomAccess& archive, const MemberHeader& header, int group, const DecodedMember* decoded) {
         std::string name = LocalName(header);
         char command = context_.line.command;
-        if (command == 't') return Test(archive, header, name);
-        if (command == 'p') return Print(archive, header, name);
+        if (command == 't') return Test(archive, header, name, decoded);
+        if (command == 'p') return Print(archive, header, name, decoded);
         MemberExtractor* extractor = ExtractorFor(group);
         if (!extractor) return;
         ExtractOptions options;
@@ -73,7 +77,7 @@ public:
         options.numberedCopies = context_.line.messages == 2;
         options.keepMacBinary = context_.line.keepMacBinary;
         IdentifyArchive(archive, options);
-        ExtractResult result = extractor->Extract(archive, header, name, options);
+        ExtractResult result = extractor->Extract(archive, header, name, options, decoded);
         std::string shown = DisplayName(options.withPaths ? name : BaseName(name));
         if (result.outcome == ExtractOutcome::Extracted) {
             Report(header, shown + (result.writtenAs.empty() ? "" : " as " + DisplayName(result.writtenAs)),
@@ -117,20 +121,24 @@ private:
                      Ratio(header.packedSize, header.originalSize) + "  " + verb);
     }
 
-    void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name) {
+    void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name,
+              const DecodedMember* decoded) {
         DiscardSink discard;
-        std::string error;
-        if (header.isDirectory || header.isSymlink || DecodeMember(archive, header, discard, error))
+        std::string error = decoded ? decoded->error : std::string{};
+        if (header.isDirectory || header.isSymlink ||
+            (decoded ? decoded->ok : DecodeMember(archive, header, discard, error)))
             Report(header, DisplayName(name), "tested");
         else
             context_.Fail(DisplayName(name) + ": " + error);
     }
 
-    void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name) {
+    void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name,
+               const DecodedMember* decoded) {
         if (header.isDirectory || header.isSymlink) return;
         OutputSink out(context_.env);
-        std::string error;
-        if (DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
+        std::string error = decoded ? decoded->error : std::string{};
+        if (decoded) out.Write(decoded->data.data(), decoded->data.size());
+        if (decoded ? decoded->ok : DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
             Report(header, name, "printed");
         else
             context_.Fail(DisplayName(name) + ": " + error);
@@ -160,6 +168,63 @@ private:
     std::pair<dev_t, ino_t> archiveSelf_{};
 };
 
+// The selected members in archive order. With several jobs the small ones
+// among the next few are decoded on worker threads meanwhile; with one,
+// each is decoded when its turn comes.
+class SelectedMembers {
+public:
+    struct Selected {
+        MemberHeader header;
+        int group = 0;
+        std::optional<DecodedMember> decoded;
+    };
+
+    SelectedMembers(Context& context, Archive& archive)
+        : context_(context), archive_(archive), queue_(context.line.jobs),
+          window_(queue_.Active() ? 2 * static_cast<std::size_t>(context.line.jobs) : 1) {}
+
+    bool Next(Selected& member) {
+        while (!ended_ && ahead_.size() < window_ && (ahead_.empty() || !queue_.Full())) ReadOne();
+        if (ahead_.empty()) return false;
+        member.header = std::move(ahead_.front().header);
+        member.group = ahead_.front().group;
+        member.decoded.reset();
+        if (queue_.Has(taken_)) member.decoded = queue_.Take(taken_);
+        ahead_.pop_front();
+        ++taken_;
+        return true;
+    }
+
+private:
+    struct Ahead {
+        MemberHeader header;
+        int group;
+    };
+
+    void ReadOne() {
+        MemberHeader header;
+        if (!archive_.Next(header)) {
+            ended_ = true;
+            return;
+        }
+        const int group = SelectingGroup(context_, LocalName(header));
+        if (group < 0) return;
+        const char command = context_.line.command;
+        if (queue_.Active() && DecodedQueue::Suits(header))
+            queue_.Start(taken_ + ahead_.size(), archive_.file(), header,
+                         command != 't' && !context_.line.keepMacBinary, command != 't');
+        ahead_.push_back({std::move(header), group});
+    }
+
+    Context& context_;
+    Archive& archive_;
+    DecodedQueue queue_;
+    const std::size_t window_;
+    std::deque<Ahead> ahead_;
+    std::size_t taken_ = 0;  // the key of the member at the front
+    bool ended_ = false;
+};
+
 }  // namespace
 
 void RunExtract(Context& context) {
@@ -167,20 +232,26 @@ void RunExtract(Context& context) {
     Archive archive;
     if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
     Extraction extraction(context);
-    MemberHeader header;
-    while (archive.Next(header)) {
-        int group = SelectingGroup(context, LocalName(header));
-        if (group >= 0) extraction.Member(archive.file(), header, group);
+    {
+        SelectedMembers members(context, archive);
+        SelectedMembers::Selected member;
+        while (members.Next(member))
+            extraction.Member(archive.file(), member.header, member.group,
+                              member.decoded ? &*member.decoded : nullptr);
     }
     extraction.Finish();
     if (!archive.error().empty()) context.Fail(DisplayName(context.line.archive) + ": " + archive.error());
     if (context.line.command == 'p') return;
     if (extraction.count == 0 && context.status == 0 && context.line.hasNames())
         context.Warn("no member matches the names given");
-    if (!context.line.quiet)
-        context.Say(" " + std::to_string(extraction.count) + (extraction.count == 1 ? " file " : " files ") +
-                    (context.line.command == 't' ? "tested" : "extracted") + ", " +
-                    std::to_string(extraction.original) + " bytes");
+    if (context.line.quiet) return;
+    // Built by appending: g++ 12 at -O3 warns falsely on `" " + std::string`.
+    std::string summary = " ";
+    summary += std::to_string(extraction.count);
+    summary += extraction.count == 1 ? " file " : " files ";
+    summary += context.line.command == 't' ? "tested" : "extracted";
+    summary += ", " + std::to_string(extraction.original) + " bytes";
+    context.Say(summary);
 }
 
 }  // namespace lha

@@ -111,7 +111,7 @@ int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std:
 }
 
 ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-                                       const ExtractOptions& options) {
+                                       const ExtractOptions& options, const DecodedMember* decoded) {
     ExtractResult result;
     std::vector<std::string> parts;
     if (!SafeComponents(name, parts, result.message)) return result;
@@ -129,11 +129,12 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
     if (!options.withPaths) parts.erase(parts.begin(), parts.end() - 1);
     const int directory = OpenDirectories(parts, parts.size() - 1, result.message);
     if (directory < 0) return result;
-    return ExtractFile(archive, header, directory, parts.back(), options);
+    return ExtractFile(archive, header, directory, parts.back(), options, decoded);
 }
 
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
-                                           const std::string& name, const ExtractOptions& options) {
+                                           const std::string& name, const ExtractOptions& options,
+                                           const DecodedMember* decoded) {
     ExtractResult result;
     if (dos_ && !kestrun::IsCreatableDosName(name))
         return result.message = "DOS cannot name a file so (a control character or * ? ; [ ] < > |)", result;
@@ -158,7 +159,12 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     }
     try {
         OutputFile out(directoryFd, target);
-        if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) return result;
+        if (decoded) {
+            out.Write(decoded->data.data(), decoded->data.size());
+            if (!decoded->ok) return result.message = decoded->error, result;
+        } else if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) {
+            return result;
+        }
         out.Commit(FileMode(header, umask_), false, header.mtime);
     } catch (const WriteError& failure) {
         result.message = std::string("cannot write: ") + failure.what();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/decoded_queue.h"
 #include "lha/descriptor.h"
 #include "lha/environment.h"
 #include "lha/member_header.h"
@@ -46,8 +47,10 @@ public:
     // same DOS name, whatever its case, and a name DOS could not create is
     // refused.
     explicit MemberExtractor(int baseFd, const Environment* dos = nullptr);
+    // `decoded`: the member's data decoded ahead, when it was; it is decoded
+    // from `archive` as it is written otherwise.
     ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-                          const ExtractOptions& options);
+                          const ExtractOptions& options, const DecodedMember* decoded = nullptr);
     // Gives the directories of directory members their stored times, once
     // their contents are written.
     void FinishDirectories();
@@ -58,7 +61,7 @@ private:
     // extractor's.
     int OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error);
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
-                              const std::string& name, const ExtractOptions& options);
+                              const std::string& name, const ExtractOptions& options, const DecodedMember* decoded);
 
     // The name to use in a directory: an existing entry's spelling on DOS.
     std::string NameIn(int directoryFd, const std::string& name) const;

@@ -2,7 +2,10 @@
 // checked by another author's LHA reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "shell_fixture.h"
 #include "tests/support/host_tools.h"
@@ -142,6 +145,47 @@ TEST_F(LhaProgramTest, ExtractionOpensTheExistingNameOfAnyCase) {
     EXPECT_EQ(shell_.RunCommand("lha x c:\\arc\\WORK.LZH c:\\tree\\"), 0) << ScreenText();
     EXPECT_EQ(Read(root_ / "c/tree/Docs/README.TXT"), "read me\r\n");
     EXPECT_FALSE(std::filesystem::exists(root_ / "c/tree/docs"));
+}
+
+// One thread or seven: the same screen, the same status, the same files
+// with the same times, a damaged member among them.
+TEST_F(LhaProgramTest, ExtractionGivesTheSameForAnyCountOfThreads) {
+    for (int i = 0; i < 8; ++i) Write("c/docs/sub/F" + std::to_string(i) + ".TXT", std::string(300 + 900 * i, 'a' + i));
+    std::string big;
+    for (unsigned n = 1; big.size() < 1200000; n = n * 1103515245 + 12345) big += std::to_string(n >> 16) + " ";
+    Write("c/docs/BIG.TXT", big);
+    Write("c/docs/BAD.DAM", "damaged: ZZZZ-DAMAGE-HERE-ZZZZ");
+    ASSERT_EQ(shell_.RunCommand("lha a /r2 /x1 /z.dam /j1 c:\\arc\\MIX.LZH c:\\docs\\"), 0) << ScreenText();
+    const std::filesystem::path archive = root_ / "c" / "arc" / "MIX.LZH";
+    std::string bytes = Read(archive);
+    const std::size_t damage = bytes.find("DAMAGE-HERE");
+    ASSERT_NE(damage, std::string::npos);
+    bytes[damage] = 'X';
+    Write("c/arc/MIX.LZH", bytes);
+    std::filesystem::create_directories(root_ / "d" / "one");
+    std::filesystem::create_directories(root_ / "d" / "two");
+
+    const std::string one = Run("lha x /j1 c:\\arc\\MIX.LZH d:\\one\\");
+    EXPECT_NE(one.find("BAD.DAM: CRC error"), std::string::npos) << one;
+    const std::string seven = Run("lha x /j7 c:\\arc\\MIX.LZH d:\\two\\");
+    EXPECT_EQ(seven, one);
+    auto entries = [](const std::filesystem::path& root) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const auto time = std::filesystem::last_write_time(entry.path()).time_since_epoch().count();
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream contents;
+            if (entry.is_regular_file()) contents << in.rdbuf();
+            found.push_back(std::filesystem::relative(entry.path(), root).string() + " " + std::to_string(time) + " " +
+                            contents.str());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> written = entries(root_ / "d" / "two");
+    EXPECT_EQ(written, entries(root_ / "d" / "one"));
+    EXPECT_EQ(written.size(), 13u) << "sub, its eight files, README.TXT, notes.txt, skip.doc, BIG.TXT";
+    EXPECT_EQ(Read(root_ / "d" / "two" / "BIG.TXT"), big) << seven;
 }
 
 // A new archive or directory whose name DOS could not hold is refused.
