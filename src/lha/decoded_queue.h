@@ -39,7 +39,9 @@ public:
     }
     // Whether another member may start: at most two per thread, and two
     // MiB per thread of their packed and decoded bytes, are held at once.
-    bool Full() const { return pending_.size() >= 2 * jobs_ || (!pending_.empty() && bytes_ >= 2 * kLimit * jobs_); }
+    bool Full() const {
+        return pending_.size() >= 2 * jobs_ || (!pending_.empty() && bytes_ + 2 * kLimit > 2 * kLimit * jobs_);
+    }
     // Reads the member's packed bytes from `archive` now. `keepData`: false
     // when only the check matters (t).
     void Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly, bool keepData);

@@ -158,7 +158,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
         }
     }
     try {
-        OutputFile out(directoryFd, target);
+        OutputFile out(directoryFd, target, OutputFile::Unfinished::UnnamedWherePossible);
         if (decoded) {
             out.Write(decoded->data.data(), decoded->data.size());
             if (!decoded->ok) return result.message = decoded->error, result;

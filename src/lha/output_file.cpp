@@ -36,20 +36,33 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) 
     }
 }
 
+// An unnamed file is linked by its /proc/self/fd entry, the one way that
+// needs no privilege; without /proc every file is named from the start.
+bool CanLinkUnnamed() {
+    static const bool procMounted = access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+
+// A long name leaves no room for a suffix within the 255 bytes of a name.
+std::string TemporaryNameFor(const std::string& name) {
+    return (name.size() > 200 ? std::string{} : name) + ".lhtmp-" + RandomSuffix();
+}
+
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 }  // namespace
 
 WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
 
-OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(directoryFd), name_(name) {
-    // An ending signal between the create and the note would leave the file.
-    const kestrun::EndingSignalsHeld held;
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        // A long name leaves no room for a suffix within the 255 bytes of a name.
-        temporaryName_ = (name.size() > 200 ? std::string{} : name) + ".lhtmp-" + RandomSuffix();
-        fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
+OutputFile::OutputFile(int directoryFd, const std::string& name, Unfinished unfinished)
+    : directoryFd_(directoryFd), name_(name) {
+    if (unfinished == Unfinished::UnnamedWherePossible && CanLinkUnnamed()) {
+        // File systems without O_TMPFILE refuse it (EOPNOTSUPP, EISDIR): a
+        // named file then, whose create reports any real fault.
+        fd_ = openat(directoryFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        unnamed_ = fd_ >= 0;
     }
-    NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
+    if (!unnamed_) CreateNamed();
     struct stat info {};
     fstat(fd_, &info);
     device_ = info.st_dev;
@@ -57,8 +70,20 @@ OutputFile::OutputFile(int directoryFd, const std::string& name) : directoryFd_(
     // The buffer grows with what is written: a small file needs no 256 KiB.
 }
 
+void OutputFile::CreateNamed() {
+    // An ending signal between the create and the note would leave the file.
+    const kestrun::EndingSignalsHeld held;
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporaryName_ = TemporaryNameFor(name_);
+        fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
+    }
+    NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
+}
+
 OutputFile::~OutputFile() {
     if (fd_ >= 0) close(fd_);
+    if (temporaryName_.empty()) return;
     if (!committed_) unlinkat(directoryFd_, temporaryName_.c_str(), 0);
     ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
 }
@@ -100,15 +125,38 @@ void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtim
         futimens(fd_, times);
     }
     if (sync && fsync(fd_) != 0) throw WriteError(errno);
+    if (unnamed_) LinkUnnamed();
     if (close(fd_) != 0) {
+        const int error = errno;
         fd_ = -1;
-        throw WriteError(errno);
+        // Linked under its final name already: a file not known to be whole goes.
+        if (unnamed_ && temporaryName_.empty()) unlinkat(directoryFd_, name_.c_str(), 0);
+        throw WriteError(error);
     }
     fd_ = -1;
-    if (renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0) throw WriteError(errno);
+    if (!temporaryName_.empty() &&
+        renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
+        throw WriteError(errno);
     committed_ = true;
     ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
     if (sync) fsync(directoryFd_);
+}
+
+void OutputFile::LinkUnnamed() {
+    const std::string self = DescriptorPath(fd_);
+    if (linkat(AT_FDCWD, self.c_str(), directoryFd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    if (errno != EEXIST) throw WriteError(errno);
+    // The name is taken: linked under a temporary name first, then renamed
+    // over it. Noted at once, so that a signal finds no unnoted name.
+    const kestrun::EndingSignalsHeld held;
+    for (int attempt = 0; temporaryName_.empty(); ++attempt) {
+        std::string candidate = TemporaryNameFor(name_);
+        if (linkat(AT_FDCWD, self.c_str(), directoryFd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            temporaryName_ = candidate;
+        else if (errno != EEXIST || attempt > 100)
+            throw WriteError(errno);
+    }
+    NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
 }
 
 }  // namespace lha

@@ -1,7 +1,9 @@
 #pragma once
 // A file written under a temporary name beside its final one and renamed
 // into place only when complete, so a failure or a kill never leaves a
-// half-written file under the final name.
+// half-written file under the final name. Where the file system allows, an
+// extracted file has no name at all until it is complete, and a kill leaves
+// nothing.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -26,9 +28,11 @@ private:
 
 class OutputFile : public ByteSink {
 public:
+    enum class Unfinished { Named, UnnamedWherePossible };
     // Creates the temporary file in `directoryFd` (not owned) for `name`.
-    // Throws WriteError when it cannot be created.
-    OutputFile(int directoryFd, const std::string& name);
+    // Throws WriteError when it cannot be created. `UnnamedWherePossible`:
+    // a file without a name, linked into the directory by Commit.
+    OutputFile(int directoryFd, const std::string& name, Unfinished unfinished = Unfinished::Named);
     ~OutputFile() override;  // removes the temporary file unless committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -49,6 +53,10 @@ public:
 
 private:
     void Flush();
+    void CreateNamed();
+    // Gives the unnamed file its final name, or a temporary one to rename
+    // over a file of that name, as a named one would have replaced it.
+    void LinkUnnamed();
 
     int directoryFd_;
     std::string name_, temporaryName_;
@@ -58,6 +66,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;  // bytes written, buffered ones included
     bool committed_ = false;
+    bool unnamed_ = false;  // made with O_TMPFILE: nothing to remove
 };
 
 }  // namespace lha

@@ -154,6 +154,35 @@ TEST_F(Interruptions, AFullDiskDuringExtractionLeavesNoPartialFile) {
     EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
+// Killed while it extracts, on one thread or several, the archiver leaves
+// whole files only: nothing half-written under a member's name or any other.
+TEST_F(Interruptions, AKilledExtractionLeavesOnlyWholeFiles) {
+    TestEnvironment env(dir.path());
+    ASSERT_EQ(env.Run("a all.lzh *.txt"), 0) << env.errors;
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    Clock::time_point start = Clock::now();
+    ASSERT_EQ(Wait(Start(out, {"x", "-j1", "../all.lzh"})), 0);
+    auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    std::mt19937 generator(15);
+    for (int round = 0; round < 30; ++round) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        auto delay = std::chrono::microseconds(generator() % (whole + 1));
+        pid_t child = Start(out, {"x", round % 2 ? "-j4" : "-j1", "../all.lzh"});
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        Wait(child);
+        for (auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            const std::size_t digit = std::string("file").size();
+            ASSERT_TRUE(name.size() == Name(0).size() && name.starts_with("file") && name.ends_with(".txt"))
+                << name << " left by a kill after " << delay.count() << " us";
+            EXPECT_EQ(ReadFile(entry.path()), Content(name[digit] - '0', 400000)) << name;
+        }
+    }
+}
+
 // A run ended by a signal that can be handled removes its temporary file.
 TEST_F(Interruptions, AnEndingSignalLeavesNoTemporaryFile) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
