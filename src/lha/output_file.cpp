@@ -63,11 +63,17 @@ OutputFile::OutputFile(int directoryFd, const std::string& name, Unfinished unfi
         unnamed_ = fd_ >= 0;
     }
     if (!unnamed_) CreateNamed();
-    struct stat info {};
-    fstat(fd_, &info);
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
     // The buffer grows with what is written: a small file needs no 256 KiB.
+}
+
+dev_t OutputFile::device() const {
+    struct stat info {};
+    return fstat(fd_, &info) == 0 ? info.st_dev : 0;
+}
+
+ino_t OutputFile::inode() const {
+    struct stat info {};
+    return fstat(fd_, &info) == 0 ? info.st_ino : 0;
 }
 
 void OutputFile::CreateNamed() {

@@ -44,8 +44,9 @@ public:
     // Drops everything from `offset` on (a member that is stored after all).
     void Truncate(std::uint64_t offset);
     int fd() const { return fd_; }
-    dev_t device() const { return device_; }
-    ino_t inode() const { return inode_; }
+    // The file's identity, asked for only when needed: most files never are.
+    dev_t device() const;
+    ino_t inode() const;
 
     // Flushes, sets the mode (and the time, when given), optionally syncs,
     // and renames over the final name.
@@ -61,8 +62,6 @@ private:
     int directoryFd_;
     std::string name_, temporaryName_;
     int fd_ = -1;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;  // bytes written, buffered ones included
     bool committed_ = false;
