@@ -1,37 +1,132 @@
 #include "lha/decoded_queue.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
-#include "lha/codec/memory_streams.h"
 #include "lha/member_data.h"
 
 namespace lha {
 namespace {
 
-class DiscardSink : public ByteSink {
+// Thrown into the decoder when the writer wants no more of a member.
+struct Abandoned {};
+
+// Bytes a large member's worker may hold: the pieces waiting and the one it fills.
+constexpr std::uint64_t kStreamBytes = (DecodedMember::kWaiting + 1) * DecodedMember::kPiece;
+
+// The archive read by one worker through its own calls: nothing shared but
+// the descriptor.
+class DescriptorAccess : public RandomAccess {
 public:
-    void Write(const std::uint8_t*, std::size_t) override {}
+    DescriptorAccess(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override {
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t got = pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+    std::uint64_t Size() const override { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
 };
 
-DecodedMember DecodeInMemory(MemberHeader header, const std::vector<std::uint8_t>& packed, bool forkOnly,
-                             bool keepData) {
-    // The packed bytes alone, as if they were the archive: a short read
-    // shows as a member that runs past its end, as it would have in the file.
-    header.dataOffset = 0;
-    MemoryRandomAccess source(packed.data(), packed.size());
-    DecodedMember decoded;
-    if (keepData) decoded.data.reserve(static_cast<std::size_t>(header.originalSize));
-    VectorSink kept(decoded.data);
-    DiscardSink discarded;
-    ByteSink& out = keepData ? static_cast<ByteSink&>(kept) : discarded;
-    decoded.ok = DecodeMember(source, header, out, decoded.error, forkOnly);
-    return decoded;
+class HandingSink : public ByteSink {
+public:
+    HandingSink(DecodedMember& member, bool keep) : member_(member), keep_(keep) {}
+    void Write(const std::uint8_t* data, std::size_t size) override { member_.Put(data, size, keep_); }
+
+private:
+    DecodedMember& member_;
+    bool keep_;
+};
+
+void DecodeInto(DecodedMember& member, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
+                bool keepData) {
+    HandingSink sink(member, keepData);
+    std::string error;
+    try {
+        const bool ok = DecodeMember(archive, header, sink, error, forkOnly);
+        member.Finish(ok, std::move(error));
+    } catch (const Abandoned&) {
+        member.Finish(false, "abandoned");
+    }
 }
 
 }  // namespace
 
-DecodedQueue::DecodedQueue(int jobs) : jobs_(jobs < 1 ? 1 : static_cast<std::size_t>(jobs)) {
+void DecodedMember::Put(const std::uint8_t* data, std::size_t size, bool keep) {
+    while (size > 0) {
+        if (!keep) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (abandoned_) throw Abandoned{};
+            return;
+        }
+        if (filling_.capacity() == 0) filling_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected_, kPiece)));
+        const std::size_t part = std::min(size, kPiece - filling_.size());
+        expected_ -= std::min<std::uint64_t>(expected_, part);
+        filling_.insert(filling_.end(), data, data + part);
+        data += part;
+        size -= part;
+        if (filling_.size() < kPiece) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return abandoned_ || waiting_.size() < kWaiting; });
+        if (abandoned_) throw Abandoned{};
+        Hand(lock);
+    }
+}
+
+void DecodedMember::Hand(std::unique_lock<std::mutex>&) {
+    waiting_.push_back(std::move(filling_));
+    filling_ = {};
+    changed_.notify_all();
+}
+
+void DecodedMember::Finish(bool ok, std::string error) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!filling_.empty()) Hand(lock);
+    finished_ = true;
+    ok_ = ok;
+    error_ = std::move(error);
+    changed_.notify_all();
+}
+
+bool DecodedMember::WriteTo(ByteSink& out, std::string& error) {
+    for (;;) {
+        std::vector<std::uint8_t> piece;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
+            if (waiting_.empty()) {
+                if (!ok_) error = error_;
+                return ok_;
+            }
+            piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            changed_.notify_all();
+        }
+        out.Write(piece.data(), piece.size());
+    }
+}
+
+void DecodedMember::Abandon() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    abandoned_ = true;
+    waiting_.clear();
+    changed_.notify_all();
+}
+
+DecodedQueue::DecodedQueue(int jobs, int archiveFd, std::uint64_t archiveSize)
+    : jobs_(jobs < 1 ? 1 : static_cast<std::size_t>(jobs)), archiveFd_(archiveFd), archiveSize_(archiveSize) {
     if (jobs_ == 1) return;
     try {
         pool_ = std::make_unique<TaskPool>(static_cast<int>(jobs_));
@@ -40,24 +135,52 @@ DecodedQueue::DecodedQueue(int jobs) : jobs_(jobs < 1 ? 1 : static_cast<std::siz
     }
 }
 
+DecodedQueue::~DecodedQueue() {
+    for (auto& [key, pending] : pending_) pending.member->Abandon();
+    pool_.reset();  // waits for the workers, which stop at their next piece
+}
+
+bool DecodedQueue::Suits(const MemberHeader& header) const {
+    if (header.isDirectory || header.isSymlink) return false;
+    return Small(header) || archiveFd_ >= 0;
+}
+
+bool DecodedQueue::Full() const {
+    return pending_.size() >= 2 * jobs_ || (!pending_.empty() && bytes_ + kStreamBytes > 2 * kLimit * jobs_);
+}
+
 void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
                          bool keepData) {
-    std::vector<std::uint8_t> packed(static_cast<std::size_t>(header.packedSize));
-    packed.resize(archive.ReadAt(header.dataOffset, packed.data(), packed.size()));
-    const std::uint64_t bytes = packed.size() + (keepData ? header.originalSize : 0);
-    auto work = [header, packed = std::move(packed), forkOnly, keepData] {
-        return DecodeInMemory(header, packed, forkOnly, keepData);
-    };
-    pending_.emplace(key, Pending{pool_->Submit(std::move(work)), bytes});
+    auto member = std::make_shared<DecodedMember>(keepData ? header.originalSize : 0);
+    std::uint64_t bytes = kStreamBytes;
+    if (Small(header)) {
+        std::vector<std::uint8_t> packed(static_cast<std::size_t>(header.packedSize));
+        packed.resize(archive.ReadAt(header.dataOffset, packed.data(), packed.size()));
+        bytes = packed.size() + (keepData ? header.originalSize : 0);
+        // The packed bytes alone, as if they were the archive: a short read
+        // shows as a member that runs past its end, as it would in the file.
+        MemberHeader inMemory = header;
+        inMemory.dataOffset = 0;
+        pool_->Submit([member, inMemory, packed = std::move(packed), forkOnly, keepData] {
+            MemoryRandomAccess source(packed.data(), packed.size());
+            DecodeInto(*member, source, inMemory, forkOnly, keepData);
+        });
+    } else {
+        pool_->Submit([member, header, forkOnly, keepData, fd = archiveFd_, size = archiveSize_] {
+            DescriptorAccess source(fd, size);
+            DecodeInto(*member, source, header, forkOnly, keepData);
+        });
+    }
+    pending_.emplace(key, Pending{std::move(member), bytes});
     bytes_ += bytes;
 }
 
-DecodedMember DecodedQueue::Take(std::size_t key) {
+std::shared_ptr<DecodedMember> DecodedQueue::Take(std::size_t key) {
     auto found = pending_.find(key);
-    DecodedMember decoded = found->second.result.get();
+    std::shared_ptr<DecodedMember> member = std::move(found->second.member);
     bytes_ -= found->second.bytes;
     pending_.erase(found);
-    return decoded;
+    return member;
 }
 
 }  // namespace lha

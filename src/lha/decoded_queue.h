@@ -1,62 +1,97 @@
 #pragma once
-// Members decoded into memory on worker threads ahead of their turn, a few
-// at a time, so that the one thread that creates the files and reports
-// still takes them in archive order. The workers see only bytes in memory:
-// the packed data is read by the thread that starts them.
+// Members decoded on worker threads ahead of their turn, so that the one
+// thread that creates the files and reports still takes them in archive
+// order. A small member is decoded whole into memory from packed bytes the
+// starting thread reads; a large one is read by its worker and handed over
+// in pieces, a few at a time. Workers touch only the archive's descriptor
+// and memory.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <future>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "lha/codec/codec.h"
 #include "lha/member_header.h"
 #include "lha/random_access.h"
 #include "lha/task_pool.h"
 
 namespace lha {
 
-// What decoding gave: on failure `data` holds what came before the fault,
-// as a streaming sink would have received it.
-struct DecodedMember {
-    bool ok = false;
-    std::string error;
-    std::vector<std::uint8_t> data;
+// One member's decoded bytes on their way from a worker to the writer.
+class DecodedMember {
+public:
+    // A member's decoded bytes come in pieces of this size at most, and no
+    // more than kWaiting of them wait for the writer.
+    static constexpr std::size_t kPiece = 1u << 20;
+    static constexpr std::size_t kWaiting = 2;
+    // `expected`: the member's decoded size, for the first buffer's size.
+    explicit DecodedMember(std::uint64_t expected) : expected_(expected) {}
+
+    // The writer's side: passes the bytes on to `out` as they come, up to a
+    // fault if there is one, as a streaming sink would have received them.
+    // False with the fault ("CRC error", ...).
+    bool WriteTo(ByteSink& out, std::string& error);
+    // The writer wants no more: the worker stops at its next piece.
+    void Abandon();
+
+    // The worker's side.
+    void Put(const std::uint8_t* data, std::size_t size, bool keep);
+    void Finish(bool ok, std::string error);
+
+private:
+    void Hand(std::unique_lock<std::mutex>& lock);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<std::uint8_t>> waiting_;
+    std::vector<std::uint8_t> filling_;  // the worker's
+    std::uint64_t expected_;             // decoded bytes not yet put
+    bool finished_ = false, ok_ = false, abandoned_ = false;
+    std::string error_;
 };
 
 class DecodedQueue {
 public:
-    // A member larger than this, packed or decoded, is decoded as it is written.
+    // A member up to this size, packed and decoded, is decoded whole in memory.
     static constexpr std::uint64_t kLimit = 1u << 20;
     // With `jobs` of 1 (or no threads to be had) nothing is decoded ahead.
-    explicit DecodedQueue(int jobs);
+    // `archive`: the archive's descriptor, read by the workers of large
+    // members; -1 leaves those to the writer.
+    DecodedQueue(int jobs, int archiveFd, std::uint64_t archiveSize);
+    ~DecodedQueue();  // the workers abandon what was not taken
+    DecodedQueue(const DecodedQueue&) = delete;
+    DecodedQueue& operator=(const DecodedQueue&) = delete;
 
     bool Active() const { return pool_ != nullptr; }
-    static bool Suits(const MemberHeader& header) {
-        return !header.isDirectory && !header.isSymlink && header.originalSize <= kLimit &&
-               header.packedSize <= kLimit;
-    }
-    // Whether another member may start: at most two per thread, and two
-    // MiB per thread of their packed and decoded bytes, are held at once.
-    bool Full() const {
-        return pending_.size() >= 2 * jobs_ || (!pending_.empty() && bytes_ + 2 * kLimit > 2 * kLimit * jobs_);
-    }
-    // Reads the member's packed bytes from `archive` now. `keepData`: false
-    // when only the check matters (t).
+    bool Suits(const MemberHeader& header) const;
+    // Whether another member may start: at most two per thread, and two MiB
+    // per thread of packed and decoded bytes, are held at once.
+    bool Full() const;
+    // Reads a small member's packed bytes from `archive` now. `keepData`:
+    // false when only the check matters (t).
     void Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly, bool keepData);
     bool Has(std::size_t key) const { return pending_.count(key) != 0; }
-    DecodedMember Take(std::size_t key);
+    std::shared_ptr<DecodedMember> Take(std::size_t key);
 
 private:
     struct Pending {
-        std::future<DecodedMember> result;
+        std::shared_ptr<DecodedMember> member;
         std::uint64_t bytes;
     };
+    static bool Small(const MemberHeader& header) {
+        return header.originalSize <= kLimit && header.packedSize <= kLimit;
+    }
+
     std::size_t jobs_;
+    int archiveFd_;
+    std::uint64_t archiveSize_;
     std::uint64_t bytes_ = 0;
     std::map<std::size_t, Pending> pending_;
-    // Declared last, so ended first: no worker outlives what it decodes into.
     std::unique_ptr<TaskPool> pool_;
 };
 

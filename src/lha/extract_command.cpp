@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "lha/commands.h"
@@ -64,7 +63,7 @@ public:
     explicit Extraction(Context& context) : context_(context) {}
 
     // `decoded`: the member's data when it was decoded ahead.
-    void Member(RandomAccess& archive, const MemberHeader& header, int group, const DecodedMember* decoded) {
+    void Member(RandomAccess& archive, const MemberHeader& header, int group, DecodedMember* decoded) {
         std::string name = LocalName(header);
         char command = context_.line.command;
         if (command == 't') return Test(archive, header, name, decoded);
@@ -122,23 +121,23 @@ private:
     }
 
     void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-              const DecodedMember* decoded) {
+              DecodedMember* decoded) {
         DiscardSink discard;
-        std::string error = decoded ? decoded->error : std::string{};
+        std::string error;
         if (header.isDirectory || header.isSymlink ||
-            (decoded ? decoded->ok : DecodeMember(archive, header, discard, error)))
+            (decoded ? decoded->WriteTo(discard, error) : DecodeMember(archive, header, discard, error)))
             Report(header, DisplayName(name), "tested");
         else
             context_.Fail(DisplayName(name) + ": " + error);
     }
 
     void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-               const DecodedMember* decoded) {
+               DecodedMember* decoded) {
         if (header.isDirectory || header.isSymlink) return;
         OutputSink out(context_.env);
-        std::string error = decoded ? decoded->error : std::string{};
-        if (decoded) out.Write(decoded->data.data(), decoded->data.size());
-        if (decoded ? decoded->ok : DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
+        std::string error;
+        if (decoded ? decoded->WriteTo(out, error)
+                    : DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
             Report(header, name, "printed");
         else
             context_.Fail(DisplayName(name) + ": " + error);
@@ -176,19 +175,25 @@ public:
     struct Selected {
         MemberHeader header;
         int group = 0;
-        std::optional<DecodedMember> decoded;
+        std::shared_ptr<DecodedMember> decoded;
+        // Whatever part of it was not wanted: its worker stops.
+        void Drop() {
+            if (decoded) decoded->Abandon();
+            decoded.reset();
+        }
+        ~Selected() { Drop(); }
     };
 
     SelectedMembers(Context& context, Archive& archive)
-        : context_(context), archive_(archive), queue_(context.line.jobs),
+        : context_(context), archive_(archive), queue_(context.line.jobs, ArchiveFd(archive), archive.file().Size()),
           window_(queue_.Active() ? 2 * static_cast<std::size_t>(context.line.jobs) : 1) {}
 
     bool Next(Selected& member) {
+        member.Drop();
         while (!ended_ && ahead_.size() < window_ && (ahead_.empty() || !queue_.Full())) ReadOne();
         if (ahead_.empty()) return false;
         member.header = std::move(ahead_.front().header);
         member.group = ahead_.front().group;
-        member.decoded.reset();
         if (queue_.Has(taken_)) member.decoded = queue_.Take(taken_);
         ahead_.pop_front();
         ++taken_;
@@ -201,6 +206,12 @@ private:
         int group;
     };
 
+    // Large members are read by their workers straight from the file.
+    static int ArchiveFd(Archive& archive) {
+        auto* file = dynamic_cast<FileRandomAccess*>(&archive.file());
+        return file ? file->fd() : -1;
+    }
+
     void ReadOne() {
         MemberHeader header;
         if (!archive_.Next(header)) {
@@ -210,7 +221,7 @@ private:
         const int group = SelectingGroup(context_, LocalName(header));
         if (group < 0) return;
         const char command = context_.line.command;
-        if (queue_.Active() && DecodedQueue::Suits(header))
+        if (queue_.Active() && queue_.Suits(header))
             queue_.Start(taken_ + ahead_.size(), archive_.file(), header,
                          command != 't' && !context_.line.keepMacBinary, command != 't');
         ahead_.push_back({std::move(header), group});
@@ -236,8 +247,7 @@ void RunExtract(Context& context) {
         SelectedMembers members(context, archive);
         SelectedMembers::Selected member;
         while (members.Next(member))
-            extraction.Member(archive.file(), member.header, member.group,
-                              member.decoded ? &*member.decoded : nullptr);
+            extraction.Member(archive.file(), member.header, member.group, member.decoded.get());
     }
     extraction.Finish();
     if (!archive.error().empty()) context.Fail(DisplayName(context.line.archive) + ": " + archive.error());

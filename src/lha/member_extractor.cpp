@@ -111,7 +111,7 @@ int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std:
 }
 
 ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-                                       const ExtractOptions& options, const DecodedMember* decoded) {
+                                       const ExtractOptions& options, DecodedMember* decoded) {
     ExtractResult result;
     std::vector<std::string> parts;
     if (!SafeComponents(name, parts, result.message)) return result;
@@ -134,7 +134,7 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
 
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                                            const std::string& name, const ExtractOptions& options,
-                                           const DecodedMember* decoded) {
+                                           DecodedMember* decoded) {
     ExtractResult result;
     if (dos_ && !kestrun::IsCreatableDosName(name))
         return result.message = "DOS cannot name a file so (a control character or * ? ; [ ] < > |)", result;
@@ -160,8 +160,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     try {
         OutputFile out(directoryFd, target, OutputFile::Unfinished::UnnamedWherePossible);
         if (decoded) {
-            out.Write(decoded->data.data(), decoded->data.size());
-            if (!decoded->ok) return result.message = decoded->error, result;
+            if (!decoded->WriteTo(out, result.message)) return result;
         } else if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) {
             return result;
         }

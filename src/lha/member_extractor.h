@@ -50,7 +50,7 @@ public:
     // `decoded`: the member's data decoded ahead, when it was; it is decoded
     // from `archive` as it is written otherwise.
     ExtractResult Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-                          const ExtractOptions& options, const DecodedMember* decoded = nullptr);
+                          const ExtractOptions& options, DecodedMember* decoded = nullptr);
     // Gives the directories of directory members their stored times, once
     // their contents are written.
     void FinishDirectories();
@@ -61,7 +61,7 @@ private:
     // extractor's.
     int OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error);
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
-                              const std::string& name, const ExtractOptions& options, const DecodedMember* decoded);
+                              const std::string& name, const ExtractOptions& options, DecodedMember* decoded);
 
     // The name to use in a directory: an existing entry's spelling on DOS.
     std::string NameIn(int directoryFd, const std::string& name) const;

@@ -52,6 +52,7 @@ protected:
         WriteFile(scratch_ / "in/d1/noise.bin", noise);
         WriteFile(scratch_ / "in/d2/empty", "");
         WriteFile(scratch_ / "in/d0/bad.dam", "this member is damaged: ZZZZ-DAMAGE-HERE-ZZZZ");
+        WriteFile(scratch_ / "in/d2/large.dam", Text(1300000, 11) + "ZZZZ-BROKEN-HERE-ZZZZ" + Text(900000, 12));
         WriteFile(scratch_ / "in/d0/locked.txt", Text(3000, 7));
         fs::permissions(scratch_ / "in/d0/locked.txt", fs::perms::owner_read | fs::perms::group_read);
         RunTool("touch -d 2001-02-03T04:05:06 in/d0/s3.txt in/d1 in/d2; touch -d 1999-12-31T23:59:58 in",
@@ -62,6 +63,9 @@ protected:
         const std::size_t damage = archive.find("DAMAGE-HERE");
         ASSERT_NE(damage, std::string::npos) << "the member is stored";
         archive[damage] = 'X';
+        const std::size_t broken = archive.find("BROKEN-HERE");
+        ASSERT_NE(broken, std::string::npos) << "the member is stored";
+        archive[broken] = 'X';
         WriteFile(scratch_ / "mixed.lzh", archive);
     }
 
@@ -84,7 +88,8 @@ TEST_F(ExtractJobs, EveryCommandGivesTheSameForAnyCount) {
         const fs::path first = scratch_ / (std::string(command.name) + "-j1");
         const ToolResult single = RunIn(first, std::string(command.name) + " -j1 " + Quoted(archive));
         EXPECT_EQ(single.status, 2) << single.output;
-        EXPECT_NE(single.output.find("bad.dam: CRC error"), std::string::npos) << single.output;
+        for (const char* fault : {"bad.dam: CRC error", "large.dam: CRC error"})
+            EXPECT_NE(single.output.find(fault), std::string::npos) << single.output;
         for (const char* jobs : {"-j2", "-j7"}) {
             const fs::path other = scratch_ / (std::string(command.name) + jobs);
             const ToolResult run = RunIn(other, std::string(command.name) + " " + jobs + " " + Quoted(archive));
@@ -99,11 +104,32 @@ TEST_F(ExtractJobs, EveryCommandGivesTheSameForAnyCount) {
     // What x wrote is the tree put in, less the damaged member, and nothing
     // unfinished is left beside it.
     std::vector<std::string> expected = Entries(scratch_ / "in");
-    std::erase_if(expected, [](const std::string& entry) { return entry.starts_with("d0/bad.dam "); });
+    std::erase_if(expected, [](const std::string& entry) {
+        return entry.starts_with("d0/bad.dam ") || entry.starts_with("d2/large.dam ");
+    });
     const fs::path extracted = scratch_ / "x-j7/in";
     EXPECT_EQ(Entries(extracted), expected);
     fs::remove(scratch_ / "in/d0/bad.dam");
+    fs::remove(scratch_ / "in/d2/large.dam");
     EXPECT_EQ(TreeContents(extracted), TreeContents(scratch_ / "in"));
+}
+
+// Members left unwritten, because the file there is newer, are dropped by
+// their workers, large ones in the middle of their data included.
+TEST_F(ExtractJobs, SkippedMembersAreTheSameForAnyCount) {
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path into = scratch_ / (i == 0 ? "one" : "seven");
+        ASSERT_EQ(RunIn(into, "x -j1 ../mixed.lzh").status, 2);
+        RunTool("touch -d 2090-01-01 in/d1/large.txt in/d1/noise.bin in/d0/s5.txt", into);
+        const ToolResult again = RunIn(into, std::string("x ") + (i == 0 ? "-j1" : "-j7") + " ../mixed.lzh");
+        EXPECT_EQ(again.status, 2);
+        reports[i] = again.output;
+        EXPECT_NE(again.output.find("large.txt: skipped, the existing file is newer"), std::string::npos)
+            << again.output;
+        EXPECT_EQ(TreeContents(into), TreeContents(scratch_ / "one"));
+    }
+    EXPECT_EQ(reports[1], reports[0]);
 }
 
 // The archiver inside the front end's process, with DOS names: the same.
