@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -59,19 +60,23 @@ void DecodeInto(DecodedMember& member, RandomAccess& archive, const MemberHeader
         member.Finish(ok, std::move(error));
     } catch (const Abandoned&) {
         member.Finish(false, "abandoned");
+    } catch (const std::exception& failure) {
+        // The writer waits for every member it takes: it hears of this too.
+        member.Finish(false, failure.what());
     }
 }
 
 }  // namespace
 
 void DecodedMember::Put(const std::uint8_t* data, std::size_t size, bool keep) {
+    if (!keep) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (abandoned_) throw Abandoned{};
+        return;
+    }
     while (size > 0) {
-        if (!keep) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (abandoned_) throw Abandoned{};
-            return;
-        }
-        if (filling_.capacity() == 0) filling_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected_, kPiece)));
+        if (filling_.capacity() == 0)
+            filling_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected_, kPiece)));
         const std::size_t part = std::min(size, kPiece - filling_.size());
         expected_ -= std::min<std::uint64_t>(expected_, part);
         filling_.insert(filling_.end(), data, data + part);
@@ -85,7 +90,7 @@ void DecodedMember::Put(const std::uint8_t* data, std::size_t size, bool keep) {
     }
 }
 
-void DecodedMember::Hand(std::unique_lock<std::mutex>&) {
+void DecodedMember::Hand(std::unique_lock<std::mutex>& /*held*/) {
     waiting_.push_back(std::move(filling_));
     filling_ = {};
     changed_.notify_all();

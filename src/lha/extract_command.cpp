@@ -120,8 +120,7 @@ private:
                      Ratio(header.packedSize, header.originalSize) + "  " + verb);
     }
 
-    void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-              DecodedMember* decoded) {
+    void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name, DecodedMember* decoded) {
         DiscardSink discard;
         std::string error;
         if (header.isDirectory || header.isSymlink ||
@@ -131,8 +130,7 @@ private:
             context_.Fail(DisplayName(name) + ": " + error);
     }
 
-    void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name,
-               DecodedMember* decoded) {
+    void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name, DecodedMember* decoded) {
         if (header.isDirectory || header.isSymlink) return;
         OutputSink out(context_.env);
         std::string error;
@@ -185,7 +183,9 @@ public:
     };
 
     SelectedMembers(Context& context, Archive& archive)
-        : context_(context), archive_(archive), queue_(context.line.jobs, ArchiveFd(archive), archive.file().Size()),
+        : context_(context),
+          archive_(archive),
+          queue_(context.line.jobs, ArchiveFd(archive), archive.file().Size()),
           window_(queue_.Active() ? 2 * static_cast<std::size_t>(context.line.jobs) : 1) {}
 
     bool Next(Selected& member) {

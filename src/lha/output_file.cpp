@@ -140,8 +140,7 @@ void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtim
         throw WriteError(error);
     }
     fd_ = -1;
-    if (!temporaryName_.empty() &&
-        renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
+    if (!temporaryName_.empty() && renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
         throw WriteError(errno);
     committed_ = true;
     ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
