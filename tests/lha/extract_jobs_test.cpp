@@ -127,7 +127,10 @@ TEST_F(ExtractJobs, SkippedMembersAreTheSameForAnyCount) {
         reports[i] = again.output;
         EXPECT_NE(again.output.find("large.txt: skipped, the existing file is newer"), std::string::npos)
             << again.output;
+        // The files replaced went through a temporary name; none is left.
         EXPECT_EQ(TreeContents(into), TreeContents(scratch_ / "one"));
+        for (const auto& [name, contents] : TreeContents(into))
+            EXPECT_EQ(name.find(".lhtmp-"), std::string::npos) << name;
     }
     EXPECT_EQ(reports[1], reports[0]);
 }
