@@ -95,6 +95,12 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
+    if (buffer_.empty() && size >= kBufferSize) {
+        // A whole piece (decoded ahead) goes straight through, uncopied.
+        WriteAll(fd_, data, size, static_cast<off_t>(position_));
+        position_ += size;
+        return;
+    }
     while (size > 0) {
         std::size_t room = kBufferSize - buffer_.size();
         std::size_t part = size < room ? size : room;
