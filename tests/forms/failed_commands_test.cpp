@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "tests/forms/activity_desk.h"
 
@@ -89,6 +90,42 @@ TEST(FailedCommand, ExtractionReplacesTheFileOfTheSameDosName) {
     for (const auto& entry : std::filesystem::directory_iterator(desk.tree.root() / "d/keep"))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(std::count(names.begin(), names.end(), "a.txt") + std::count(names.begin(), names.end(), "A.TXT"), 1);
+}
+
+// The x form with one thread or seven (KESTRUN_JOBS): the same report at
+// the pause, the same files, a damaged member and a large one among them.
+TEST(FailedCommand, ExtractionReportsTheSameForAnyCountOfThreads) {
+    ActivityDesk desk;
+    std::string big;
+    for (unsigned n = 7; big.size() < 1200000; n = n * 1103515245 + 12345) big += std::to_string(n >> 16) + " ";
+    desk.tree.WriteFile("c/docs/BIG.TXT", big);
+    desk.tree.WriteFile("c/docs/BAD.DAM", "damaged: ZZZZ-DAMAGE-HERE-ZZZZ");
+    const std::string lha = Quoted((std::filesystem::path(KESTRUN_BINARY_DIR) / "kestrun-lha").string());
+    ASSERT_EQ(RunTool("cd " + Quoted(desk.Host("c/docs")) + " && " + lha + " a -z.dam ../arc/MIX.LZH *.*").status, 0);
+    std::string archive = desk.tree.ReadFile("c/arc/MIX.LZH");
+    const std::size_t damage = archive.find("DAMAGE-HERE");
+    ASSERT_NE(damage, std::string::npos);
+    archive[damage] = 'X';
+    desk.tree.WriteFile("c/arc/MIX.LZH", archive);
+
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string into = i == 0 ? "one" : "two";
+        std::filesystem::create_directories(desk.tree.root() / "d" / into);
+        ::setenv("KESTRUN_JOBS", i == 0 ? "1" : "7", 1);
+        const RunResult run = desk.Run(Keys("x") + Keys("d") + Keys(into + "\r") + Keys("\r") + Keys("C") +
+                                       Keys("arc\r") + Keys("MIX.LZH\r") + Keys(" "));
+        ::unsetenv("KESTRUN_JOBS");
+        const Screen* pause = FailurePause(run);
+        ASSERT_NE(pause, nullptr) << into;
+        reports[i] = AllText(*pause);
+        EXPECT_NE(reports[i].find("BAD.DAM: CRC error"), std::string::npos) << reports[i];
+        EXPECT_EQ(desk.tree.ReadFile("d/" + into + "/BIG.TXT"), big) << into;
+        EXPECT_FALSE(desk.tree.Exists("d/" + into + "/BAD.DAM")) << into;
+    }
+    EXPECT_EQ(reports[1], reports[0]);
+    for (const char* name : {"A.TXT", "B.TXT"})
+        EXPECT_EQ(desk.tree.ReadFile(std::string("d/two/") + name), desk.tree.ReadFile(std::string("c/docs/") + name));
 }
 
 }  // namespace
