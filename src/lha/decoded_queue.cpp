@@ -150,18 +150,22 @@ bool DecodedQueue::Suits(const MemberHeader& header) const {
     return Small(header) || archiveFd_ >= 0;
 }
 
-bool DecodedQueue::Full() const {
-    return pending_.size() >= 2 * jobs_ || (!pending_.empty() && bytes_ + kStreamBytes > 2 * kLimit * jobs_);
+std::uint64_t DecodedQueue::Cost(const MemberHeader& header, bool keepData) {
+    return Small(header) ? header.packedSize + (keepData ? header.originalSize : 0) : kStreamBytes;
+}
+
+bool DecodedQueue::Fits(const MemberHeader& header, bool keepData) const {
+    if (pending_.empty()) return true;
+    return pending_.size() < 2 * jobs_ && bytes_ + Cost(header, keepData) <= 2 * kLimit * jobs_;
 }
 
 void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
                          bool keepData) {
     auto member = std::make_shared<DecodedMember>(keepData ? header.originalSize : 0);
-    std::uint64_t bytes = kStreamBytes;
+    const std::uint64_t bytes = Cost(header, keepData);
     if (Small(header)) {
         std::vector<std::uint8_t> packed(static_cast<std::size_t>(header.packedSize));
         packed.resize(archive.ReadAt(header.dataOffset, packed.data(), packed.size()));
-        bytes = packed.size() + (keepData ? header.originalSize : 0);
         // The packed bytes alone, as if they were the archive: a short read
         // shows as a member that runs past its end, as it would in the file.
         MemberHeader inMemory = header;

@@ -69,9 +69,10 @@ public:
 
     bool Active() const { return pool_ != nullptr; }
     bool Suits(const MemberHeader& header) const;
-    // Whether another member may start: at most two per thread, and two MiB
-    // per thread of packed and decoded bytes, are held at once.
-    bool Full() const;
+    // Whether the member may start now: at most two per thread, and two MiB
+    // per thread of packed and decoded bytes (three for a large member), are
+    // held at once; with none held, any may.
+    bool Fits(const MemberHeader& header, bool keepData) const;
     // Reads a small member's packed bytes from `archive` now. `keepData`:
     // false when only the check matters (t).
     void Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly, bool keepData);
@@ -86,6 +87,7 @@ private:
     static bool Small(const MemberHeader& header) {
         return header.originalSize <= kLimit && header.packedSize <= kLimit;
     }
+    static std::uint64_t Cost(const MemberHeader& header, bool keepData);
 
     std::size_t jobs_;
     int archiveFd_;

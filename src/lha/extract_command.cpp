@@ -190,12 +190,17 @@ public:
 
     bool Next(Selected& member) {
         member.Drop();
-        while (!ended_ && ahead_.size() < window_ && (ahead_.empty() || !queue_.Full())) ReadOne();
+        StartWaiting();
+        while (!ended_ && ahead_.size() < window_ && started_ == ahead_.size()) {
+            ReadOne();
+            StartWaiting();
+        }
         if (ahead_.empty()) return false;
         member.header = std::move(ahead_.front().header);
         member.group = ahead_.front().group;
         if (queue_.Has(taken_)) member.decoded = queue_.Take(taken_);
         ahead_.pop_front();
+        --started_;
         ++taken_;
         return true;
     }
@@ -204,7 +209,23 @@ private:
     struct Ahead {
         MemberHeader header;
         int group;
+        bool queued;  // to be decoded on the queue, rather than by the writer
     };
+
+    // Members start in archive order, each once there is room for it: a
+    // worker waiting for the writer to take its pieces then never holds
+    // back a member before its own.
+    void StartWaiting() {
+        const char command = context_.line.command;
+        const bool forkOnly = command != 't' && !context_.line.keepMacBinary;
+        const bool keepData = command != 't';
+        for (; started_ < ahead_.size(); ++started_) {
+            const Ahead& next = ahead_[started_];
+            if (!next.queued) continue;
+            if (!queue_.Fits(next.header, keepData)) return;
+            queue_.Start(taken_ + started_, archive_.file(), next.header, forkOnly, keepData);
+        }
+    }
 
     // Large members are read by their workers straight from the file.
     static int ArchiveFd(Archive& archive) {
@@ -220,11 +241,8 @@ private:
         }
         const int group = SelectingGroup(context_, LocalName(header));
         if (group < 0) return;
-        const char command = context_.line.command;
-        if (queue_.Active() && queue_.Suits(header))
-            queue_.Start(taken_ + ahead_.size(), archive_.file(), header,
-                         command != 't' && !context_.line.keepMacBinary, command != 't');
-        ahead_.push_back({std::move(header), group});
+        const bool queued = queue_.Active() && queue_.Suits(header);
+        ahead_.push_back({std::move(header), group, queued});
     }
 
     Context& context_;
@@ -232,7 +250,8 @@ private:
     DecodedQueue queue_;
     const std::size_t window_;
     std::deque<Ahead> ahead_;
-    std::size_t taken_ = 0;  // the key of the member at the front
+    std::size_t started_ = 0;  // of ahead_, those started or left to the writer
+    std::size_t taken_ = 0;    // the key of the member at the front
     bool ended_ = false;
 };
 
