@@ -156,13 +156,17 @@ std::uint64_t DecodedQueue::Cost(const MemberHeader& header, bool keepData) {
 
 bool DecodedQueue::Fits(const MemberHeader& header, bool keepData) const {
     if (pending_.empty()) return true;
-    return pending_.size() < 2 * jobs_ && bytes_ + Cost(header, keepData) <= 2 * kLimit * jobs_;
+    return pending_.size() < Window() && bytes_ + Cost(header, keepData) <= 2 * kLimit * jobs_;
 }
 
 void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
                          bool keepData) {
+    forkOnly_ = forkOnly;
+    keepData_ = keepData;
     auto member = std::make_shared<DecodedMember>(keepData ? header.originalSize : 0);
     const std::uint64_t bytes = Cost(header, keepData);
+    pending_.emplace(key, Pending{member, bytes});
+    bytes_ += bytes;
     if (Small(header)) {
         std::vector<std::uint8_t> packed(static_cast<std::size_t>(header.packedSize));
         packed.resize(archive.ReadAt(header.dataOffset, packed.data(), packed.size()));
@@ -170,22 +174,36 @@ void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHea
         // shows as a member that runs past its end, as it would in the file.
         MemberHeader inMemory = header;
         inMemory.dataOffset = 0;
-        pool_->Submit([member, inMemory, packed = std::move(packed), forkOnly, keepData] {
-            MemoryRandomAccess source(packed.data(), packed.size());
-            DecodeInto(*member, source, inMemory, forkOnly, keepData);
-        });
-    } else {
-        pool_->Submit([member, header, forkOnly, keepData, fd = archiveFd_, size = archiveSize_] {
-            DescriptorAccess source(fd, size);
-            DecodeInto(*member, source, header, forkOnly, keepData);
-        });
+        batchBytes_ += packed.size();
+        batch_.push_back({std::move(member), std::move(inMemory), std::move(packed)});
+        if (batch_.size() >= kBatch || batchBytes_ >= kBatchBytes) SubmitBatch();
+        return;
     }
-    pending_.emplace(key, Pending{std::move(member), bytes});
-    bytes_ += bytes;
+    SubmitBatch();  // the workers take members in archive order
+    pool_->Submit([member, header, forkOnly, keepData, fd = archiveFd_, size = archiveSize_] {
+        DescriptorAccess source(fd, size);
+        DecodeInto(*member, source, header, forkOnly, keepData);
+    });
+}
+
+void DecodedQueue::SubmitBatch() {
+    if (batch_.empty()) return;
+    pool_->Submit([batch = std::move(batch_), forkOnly = forkOnly_, keepData = keepData_] {
+        for (const SmallMember& small : batch) {
+            MemoryRandomAccess source(small.packed.data(), small.packed.size());
+            DecodeInto(*small.member, source, small.header, forkOnly, keepData);
+        }
+    });
+    batch_.clear();
+    batchBytes_ = 0;
 }
 
 std::shared_ptr<DecodedMember> DecodedQueue::Take(std::size_t key) {
     auto found = pending_.find(key);
+    // The member may wait in the batch being gathered.
+    const auto& wanted = found->second.member;
+    if (std::any_of(batch_.begin(), batch_.end(), [&](const SmallMember& small) { return small.member == wanted; }))
+        SubmitBatch();
     std::shared_ptr<DecodedMember> member = std::move(found->second.member);
     bytes_ -= found->second.bytes;
     pending_.erase(found);

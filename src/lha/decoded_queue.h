@@ -68,10 +68,13 @@ public:
     DecodedQueue& operator=(const DecodedQueue&) = delete;
 
     bool Active() const { return pool_ != nullptr; }
+    // How many members may be held at once: small ones go to the workers in
+    // batches, so that tiny members cost few hand-overs.
+    std::size_t Window() const { return kBatch * 2 * jobs_; }
     bool Suits(const MemberHeader& header) const;
-    // Whether the member may start now: at most two per thread, and two MiB
-    // per thread of packed and decoded bytes (three for a large member), are
-    // held at once; with none held, any may.
+    // Whether the member may start now: at most Window() members, and two
+    // MiB per thread of packed and decoded bytes (three for a large member),
+    // are held at once; with none held, any may.
     bool Fits(const MemberHeader& header, bool keepData) const;
     // Reads a small member's packed bytes from `archive` now. `keepData`:
     // false when only the check matters (t).
@@ -80,10 +83,20 @@ public:
     std::shared_ptr<DecodedMember> Take(std::size_t key);
 
 private:
+    static constexpr std::size_t kBatch = 8;
+    static constexpr std::uint64_t kBatchBytes = 128 * 1024;
+
     struct Pending {
         std::shared_ptr<DecodedMember> member;
         std::uint64_t bytes;
     };
+    struct SmallMember {
+        std::shared_ptr<DecodedMember> member;
+        MemberHeader header;  // its data at offset 0 of `packed`
+        std::vector<std::uint8_t> packed;
+    };
+    // Hands the small members gathered so far to one worker.
+    void SubmitBatch();
     static bool Small(const MemberHeader& header) {
         return header.originalSize <= kLimit && header.packedSize <= kLimit;
     }
@@ -94,6 +107,9 @@ private:
     std::uint64_t archiveSize_;
     std::uint64_t bytes_ = 0;
     std::map<std::size_t, Pending> pending_;
+    std::vector<SmallMember> batch_;  // not yet handed over: the last keys started
+    std::uint64_t batchBytes_ = 0;
+    bool forkOnly_ = false, keepData_ = true;  // the same for every member of a run
     std::unique_ptr<TaskPool> pool_;
 };
 

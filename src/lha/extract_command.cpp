@@ -186,7 +186,7 @@ public:
         : context_(context),
           archive_(archive),
           queue_(context.line.jobs, ArchiveFd(archive), archive.file().Size()),
-          window_(queue_.Active() ? 2 * static_cast<std::size_t>(context.line.jobs) : 1) {}
+          window_(queue_.Active() ? queue_.Window() : 1) {}
 
     bool Next(Selected& member) {
         member.Drop();
