@@ -38,7 +38,7 @@ std::vector<std::string> Entries(const fs::path& root) {
 class ExtractJobs : public ::testing::Test {
 protected:
     void SetUp() override {
-        // More small members than seven threads hold ahead, members larger
+        // More small members than two threads hold ahead, members larger
         // than what is decoded ahead, directories with their own times, an
         // empty file, a read-only one, and a stored member whose data is
         // damaged after the archive is made.
