@@ -1,5 +1,7 @@
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "lha/command_line.h"
@@ -38,6 +40,23 @@ bool DefaultJobs(CommandLine& line, std::string& error) {
     return true;
 }
 
+void RunCommand(Context& context) {
+    switch (context.line.command) {
+    case 'a':
+    case 'u':
+    case 'm':
+    case 'f': RunUpdate(context); break;
+    case 'd': RunDelete(context); break;
+    case 'e':
+    case 'x':
+    case 't':
+    case 'p': RunExtract(context); break;
+    case 'l':
+    case 'v': RunList(context); break;
+    case 's': RunSelfExtracting(context); break;
+    }
+}
+
 }  // namespace
 
 int Run(Environment& environment, const std::vector<std::string>& arguments) {
@@ -52,19 +71,17 @@ int Run(Environment& environment, const std::vector<std::string>& arguments) {
         return 2;
     }
     Context context(environment, std::move(line));
-    switch (context.line.command) {
-    case 'a':
-    case 'u':
-    case 'm':
-    case 'f': RunUpdate(context); break;
-    case 'd': RunDelete(context); break;
-    case 'e':
-    case 'x':
-    case 't':
-    case 'p': RunExtract(context); break;
-    case 'l':
-    case 'v': RunList(context); break;
-    case 's': RunSelfExtracting(context); break;
+    // Memory or threads running out end the command, not the program the
+    // archiver runs in; what the command had half made is removed as it
+    // unwinds, and an archive it was rewriting stays as it was.
+    try {
+        RunCommand(context);
+    } catch (const std::bad_alloc&) {
+        environment.err("lha: not enough memory\n");
+        return 2;
+    } catch (const std::system_error& failure) {
+        environment.err(std::string("lha: ") + failure.what() + "\n");
+        return 2;
     }
     return context.status;
 }

@@ -1,12 +1,23 @@
 #include "lha/task_pool.h"
 
+#include <system_error>
+
 #include "common/ending_signals.h"
 
 namespace lha {
 
 TaskPool::TaskPool(int threads) {
     const kestrun::EndingSignalsHeld held;  // the workers leave them to the writing thread
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+    for (int i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // Threads the system will not start are done without: fewer
+            // workers give the same results. With none there is no pool.
+            if (threads_.empty()) throw;
+            break;
+        }
+    }
 }
 
 TaskPool::~TaskPool() {

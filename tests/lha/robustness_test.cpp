@@ -183,6 +183,22 @@ TEST_F(Interruptions, AKilledExtractionLeavesOnlyWholeFiles) {
     }
 }
 
+// Memory running out ends the command with a message and a failing status,
+// on one thread or several (whose stacks count too), and the archive it was
+// rewriting stays as it was: inside the front end it must not end the program.
+TEST_F(Interruptions, RunningOutOfMemoryEndsTheCommandAndLeavesTheOldArchive) {
+    for (const char* jobs : {"-j1", "-j4"}) {
+        Restore();
+        const ToolResult run =
+            RunTool("ulimit -d 8192 && " + Quoted(LhaProgram()) + " a -ox " + jobs + " old.lzh '*.txt'", dir.path());
+        EXPECT_EQ(run.status, 2) << jobs << ": " << run.output;
+        EXPECT_NE(run.output.find("lha: not enough memory"), std::string::npos) << run.output;
+        EXPECT_EQ(ReadFile(dir / "old.lzh"), oldArchive) << jobs;
+        for (auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find(".lhtmp-"), std::string::npos) << entry.path();
+    }
+}
+
 // A run ended by a signal that can be handled removes its temporary file.
 TEST_F(Interruptions, AnEndingSignalLeavesNoTemporaryFile) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
