@@ -130,14 +130,16 @@ public:
     }
 
 private:
-    // Starts Xvfb on the display and waits for it to take connections.
+    // Starts Xvfb on the display and waits for it to take connections. It
+    // must not reset when its last client goes (the probe below is one): a
+    // program connecting during the reset would find no desktop.
     bool StartServer(int number, int width, int height) {
         const std::string name = ":" + std::to_string(number);
         server_.reset();
-        server_.emplace(
-            std::vector<std::string>{"Xvfb", name, "-screen", "0",
-                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-            std::vector<std::pair<std::string, std::string>>{});
+        server_.emplace(std::vector<std::string>{"Xvfb", name, "-screen", "0",
+                                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                                 "-nolisten", "tcp", "-noreset"},
+                        std::vector<std::pair<std::string, std::string>>{});
         for (int i = 0; i < 200; ++i) {
             if (server_->WaitForExit(0)) return false;  // the number is taken
             if (Display* display = XOpenDisplay(name.c_str())) {

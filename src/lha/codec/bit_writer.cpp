@@ -20,7 +20,8 @@ void BitWriter::PutBits(const std::uint8_t* data, std::uint64_t bits) {
     const std::uint64_t whole = bits / 8;
     std::uint64_t i = 0;
     for (; i + 4 <= whole; i += 4)
-        Put(std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 | std::uint32_t{data[i + 2]} << 8 | data[i + 3],
+        Put(std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 | std::uint32_t{data[i + 2]} << 8 |
+                data[i + 3],
             32);
     for (; i < whole; ++i) Put(data[i], 8);
     const int rest = static_cast<int>(bits % 8);
