@@ -37,9 +37,27 @@ public:
         s.next += (63 - s.count) >> 3;
         s.count |= 56;
     }
+    // Fill with the next eight bytes loaded beforehand, and those after
+    // loaded for the next time: the load then waits for no bits just taken.
+    // `ahead` starts as Ahead(s), and the buffer must hold 16 bytes from next.
+    static std::uint64_t Ahead(const State& s) { return LoadBigEndian64(s.next); }
+    static void Fill(State& s, std::uint64_t& ahead) {
+        s.bits |= ahead >> s.count;
+        s.next += (63 - s.count) >> 3;
+        s.count |= 56;
+        ahead = LoadBigEndian64(s.next);
+    }
     // n is 1..32 and no more than the bits buffered.
     static std::uint32_t Take(State& s, int n) {
         const std::uint32_t value = static_cast<std::uint32_t>(s.bits >> (64 - n));
+        s.bits <<= n;
+        s.count -= n;
+        return value;
+    }
+
+    // n is 0..32 and no more than the bits buffered; no branch on n.
+    static std::uint32_t TakeUpTo(State& s, int n) {
+        const std::uint32_t value = static_cast<std::uint32_t>((s.bits >> (63 - n)) >> 1);
         s.bits <<= n;
         s.count -= n;
         return value;

@@ -1,10 +1,11 @@
 #include "lha/codec/huffman_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lha {
 
-bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
+bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLiterals) {
     std::array<int, kMaxLength + 1> perLength{};
     int used = 0;
     int longest = 0;
@@ -33,13 +34,16 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
         if (len == 0) continue;
         const std::uint32_t code = nextCode[len]++;
         if (len <= root) {
+            const bool literal = markLiterals && sym < 256;
+            if (literal) literalLengths_[sym] = static_cast<std::uint8_t>(len);
+            const Entry e{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len),
+                          static_cast<std::uint8_t>(literal ? kLiteralMark | 1 : 0)};
             const std::uint32_t first = code << (root - len);
-            for (std::uint32_t i = 0; i < (1u << (root - len)); ++i)
-                table_[first + i] = Entry{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len), 0};
+            std::fill_n(table_.begin() + first, std::size_t{1} << (root - len), e);
             continue;
         }
         const std::uint32_t prefix = code >> (len - root);
-        if (table_[prefix].subBits == 0) {
+        if (table_[prefix].kind == 0) {
             table_[prefix] = Entry{static_cast<std::uint16_t>(table_.size()), 0, static_cast<std::uint8_t>(subBits)};
             table_.resize(table_.size() + (std::size_t{1} << subBits));
         }
@@ -49,6 +53,23 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count) {
             table_[first + i] = Entry{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len), 0};
     }
     return true;
+}
+
+void HuffmanDecoder::PairLiterals() {
+    const std::uint32_t mask = (1u << rootBits_) - 1;
+    for (std::uint32_t i = 0; i <= mask; ++i) {
+        Entry& e = table_[i];
+        if (e.kind != (kLiteralMark | 1) || e.length >= rootBits_) continue;
+        // The entry the rest of the bits lead to may be paired already: its
+        // first literal is what follows here.
+        const Entry next = table_[(i << e.length) & mask];
+        if ((next.kind & kLiteralMark) == 0) continue;
+        const std::uint8_t second = static_cast<std::uint8_t>(next.value);
+        const int length = e.length + literalLengths_[second];
+        if (length > rootBits_) continue;
+        e = Entry{static_cast<std::uint16_t>(e.value | (second << 8)), static_cast<std::uint8_t>(length),
+                  static_cast<std::uint8_t>(kLiteralMark | 2)};
+    }
 }
 
 void HuffmanDecoder::BuildSingle(std::uint16_t symbol) {

@@ -1,6 +1,12 @@
 #pragma once
 // Table-driven decoding of canonical prefix codes: one lookup of `rootBits`
 // bits, and a second one into a sub-table for the rarer longer codes.
+//
+// The literal/length code of a block may also mark its literals, so that a
+// tight loop stores a literal without telling it from a match first, and
+// pair them: a root entry whose bits hold two whole short literal codes
+// gives both at once.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +23,15 @@ public:
 
     // False when the lengths are longer than 16 or over-subscribed, or, with two
     // or more codes, incomplete. A single code of any length is accepted.
-    bool Build(const std::uint8_t* lengths, int count);
+    // With `markLiterals`, the root entries of symbols below 256 are marked
+    // as one literal each, for View::Literals.
+    bool Build(const std::uint8_t* lengths, int count, bool markLiterals = false);
     // Every pattern decodes to `symbol` and consumes no bits.
     void BuildSingle(std::uint16_t symbol);
+    // After Build with `markLiterals`: root entries whose bits begin with
+    // two literal codes give both. Pays only over enough symbols, as it
+    // visits every root entry.
+    void PairLiterals();
 
     // The reader must hold at least 16 bits.
     std::uint16_t Decode(BitReader& in) const {
@@ -38,17 +50,32 @@ public:
     template <int RootBits>
     class View {
     public:
+        // With marked literals: stores the one or two literals the next bits
+        // begin with at `pos` (two bytes are always written) and returns how
+        // many; 0, consuming nothing, when they begin with another code.
+        std::uint32_t Literals(BitReader::State& s, std::uint8_t* pos) const {
+            const Entry e = table_[s.bits >> (64 - RootBits)];
+            if ((e.kind & kLiteralMark) == 0) return 0;
+            pos[0] = static_cast<std::uint8_t>(e.value);
+            pos[1] = static_cast<std::uint8_t>(e.value >> 8);
+            Consume(s, e.length);
+            return e.kind & ~kLiteralMark;
+        }
+        // Any symbol but a marked literal.
         std::uint16_t Decode(BitReader::State& s) const {
             Entry e = table_[s.bits >> (64 - RootBits)];
-            if (e.subBits != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.subBits))];
-            s.bits <<= e.length;
-            s.count -= e.length;
+            if (e.kind != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.kind))];
+            Consume(s, e.length);
             return e.value;
         }
 
     private:
         friend class HuffmanDecoder;
         explicit View(const Entry* table) : table_(table) {}
+        static void Consume(BitReader::State& s, int length) {
+            s.bits <<= length;
+            s.count -= length;
+        }
         const Entry* table_;
     };
     // The decoder must have been made with RootBits.
@@ -58,20 +85,27 @@ public:
     }
 
 private:
+    static constexpr std::uint8_t kLiteralMark = 0x80;  // with the count of literals in the low bits
+
     struct Entry {
-        std::uint16_t value = kInvalid;  // symbol, or the index of a sub-table
+        std::uint16_t value = kInvalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
         std::uint8_t length = 1;         // bits consumed by the whole code
-        std::uint8_t subBits = 0;        // non-zero: a link to a sub-table of that many bits
+        std::uint8_t kind = 0;           // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
     };
 
     Entry Lookup(std::uint64_t bits) const {
         Entry e = table_[bits >> (64 - rootBits_)];
-        if (e.subBits != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.subBits))];
+        if (e.kind & kLiteralMark) {
+            const std::uint8_t first = static_cast<std::uint8_t>(e.value);
+            return Entry{first, literalLengths_[first], 0};
+        }
+        if (e.kind != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.kind))];
         return e;
     }
 
     int rootBits_;
     std::vector<Entry> table_;
+    std::array<std::uint8_t, 256> literalLengths_{};  // code lengths of the marked literals
 };
 
 }  // namespace lha

@@ -29,6 +29,7 @@ public:
                 if (in_.Overrun()) return DecodeStatus::Truncated;
                 left = in_.Read(16);
                 if (left == 0) return Failure();
+                pairLiterals_ = left >= kPairingSymbols;
                 if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
             }
             if (!DecodeQuickly(left)) return Failure();
@@ -59,7 +60,8 @@ private:
     }
 
     // Symbols while the input has bytes ahead and a longest match fits in the
-    // output, with the state in locals; false on a bad code.
+    // output, with the state in locals; false on a bad code. Two literals may
+    // come at once, so the last symbol of a block is left to the caller.
     bool DecodeQuickly(std::uint32_t& left) {
         BitReader::State bits = in_.Save();
         std::uint8_t* pos = out_.Position();
@@ -69,13 +71,20 @@ private:
         const std::uint32_t np = static_cast<std::uint32_t>(params_.np);
         const std::uint32_t window = params_.window;
         bool good = true;
-        while (good && left != 0 && pos <= last) {
+        while (good && left >= 2 && pos <= last) {
             std::uint32_t budget = std::min(left, SymbolsAhead(in_.BytesAhead(bits)));
-            if (budget == 0) break;
+            if (budget < 2) break;
             left -= budget;
+            std::uint64_t ahead = BitReader::Ahead(bits);
             do {
-                BitReader::Fill(bits);
+                BitReader::Fill(bits, ahead);
+                if (const std::uint32_t n = codes.Literals(bits, pos); n != 0) {
+                    pos += n;
+                    budget -= n;
+                    continue;
+                }
                 const std::uint16_t c = codes.Decode(bits);
+                --budget;
                 if (c < 256) {
                     *pos++ = static_cast<std::uint8_t>(c);
                     continue;
@@ -85,13 +94,15 @@ private:
                     good = false;
                     break;
                 }
-                const std::uint32_t distance = (p <= 1 ? p : (1u << (p - 1)) + BitReader::Take(bits, p - 1)) + 1;
+                // Codes 0 and 1 are the distances 1 and 2; code p > 1 has p - 1 extra bits.
+                const int extra = static_cast<int>(p) - (p != 0);
+                const std::uint32_t distance = ((2u << p) >> 2) + BitReader::TakeUpTo(bits, extra) + 1;
                 if (distance > window) {
                     good = false;
                     break;
                 }
                 OutputWindow::Copy(pos, distance, c - 253u);
-            } while (--budget != 0 && pos <= last);
+            } while (budget >= 2 && pos <= last);
             left += budget;
         }
         in_.Restore(bits);
@@ -164,7 +175,9 @@ private:
             if (i + zeros > count) return Failure();
             i += zeros;  // the lengths are zero already
         }
-        return codes_.Build(lengths.data(), count) ? DecodeStatus::Ok : Failure();
+        if (!codes_.Build(lengths.data(), count, true)) return Failure();
+        if (pairLiterals_) codes_.PairLiterals();
+        return DecodeStatus::Ok;
     }
 
     DecodeStatus ReadTables() {
@@ -180,6 +193,9 @@ private:
     static constexpr int kCodeRootBits = 12;
     static constexpr int kPositionRootBits = 8;
     HuffmanDecoder codes_{kCodeRootBits};
+    // Pairing visits all 4,096 root entries: it pays only over longer blocks.
+    static constexpr std::uint32_t kPairingSymbols = 4096;
+    bool pairLiterals_ = false;
     HuffmanDecoder positions_{kPositionRootBits};
 };
 
