@@ -40,34 +40,38 @@ public:
         return e.value;
     }
 
-private:
-    struct Entry;
+    static constexpr std::uint8_t kLiteralMark = 0x80;  // with the count of literals in the low bits
 
-public:
+    struct Entry {
+        std::uint16_t value = kInvalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
+        std::uint8_t length = 1;         // bits consumed by the whole code
+        std::uint8_t kind = 0;           // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
+    };
+
     // The table as a tight loop keeps it in registers: a byte stored through
     // an output pointer may alias any member, but never a local copy. The
     // root width is fixed at compile time so the shifts are constants.
     template <int RootBits>
     class View {
     public:
-        // With marked literals: stores the one or two literals the next bits
-        // begin with at `pos` (two bytes are always written) and returns how
-        // many; 0, consuming nothing, when they begin with another code.
-        std::uint32_t Literals(BitReader::State& s, std::uint8_t* pos) const {
-            const Entry e = table_[s.bits >> (64 - RootBits)];
-            if ((e.kind & kLiteralMark) == 0) return 0;
+        // The root entry the next bits lead to: marked literals, or the start
+        // of any other code for Finish.
+        Entry Root(const BitReader::State& s) const { return table_[s.bits >> (64 - RootBits)]; }
+        // How many literals (one or two) a root entry stores, 0 if none.
+        static std::uint32_t Literals(Entry e) { return e.kind & kLiteralMark ? e.kind & ~kLiteralMark : 0; }
+        // Writes a root entry's literals at `pos`: always two bytes.
+        static void StoreLiterals(BitReader::State& s, Entry e, std::uint8_t* pos) {
             pos[0] = static_cast<std::uint8_t>(e.value);
             pos[1] = static_cast<std::uint8_t>(e.value >> 8);
             Consume(s, e.length);
-            return e.kind & ~kLiteralMark;
         }
-        // Any symbol but a marked literal.
-        std::uint16_t Decode(BitReader::State& s) const {
-            Entry e = table_[s.bits >> (64 - RootBits)];
+        // The symbol a root entry that is not marked literals begins.
+        std::uint16_t Finish(BitReader::State& s, Entry e) const {
             if (e.kind != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.kind))];
             Consume(s, e.length);
             return e.value;
         }
+        std::uint16_t Decode(BitReader::State& s) const { return Finish(s, Root(s)); }
 
     private:
         friend class HuffmanDecoder;
@@ -85,14 +89,6 @@ public:
     }
 
 private:
-    static constexpr std::uint8_t kLiteralMark = 0x80;  // with the count of literals in the low bits
-
-    struct Entry {
-        std::uint16_t value = kInvalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
-        std::uint8_t length = 1;         // bits consumed by the whole code
-        std::uint8_t kind = 0;           // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
-    };
-
     Entry Lookup(std::uint64_t bits) const {
         Entry e = table_[bits >> (64 - rootBits_)];
         if (e.kind & kLiteralMark) {

@@ -44,30 +44,39 @@ public:
     std::uint8_t* Position() const { return pos_; }
     std::uint8_t* Stop() const { return stop_; }
     void SetPosition(std::uint8_t* pos) { pos_ = pos; }
+    // Copies in whole pieces, up to 15 bytes past the end, into the slack
+    // at the buffer's end.
     static void Copy(std::uint8_t*& pos, std::size_t distance, std::size_t length) {
         std::uint8_t* to = pos;
         const std::uint8_t* from = to - distance;
         pos += length;
         if (distance >= 16) {
-            // Whole pieces at a time, overrunning into the slack at the buffer's end.
             do {
                 std::memcpy(to, from, 16);
                 to += 16;
                 from += 16;
             } while (to < pos);
-        } else if (distance >= 8) {
-            do {
-                std::memcpy(to, from, 8);
-                to += 8;
-                from += 8;
-            } while (to < pos);
-        } else {
-            while (to < pos) *to++ = *from++;
+            return;
         }
+        if (distance < 8) {
+            // The first eight bytes one by one; beyond them the pattern repeats
+            // from a whole number of periods back that is eight or more.
+            for (int i = 0; i < 8; ++i) to[i] = from[i];
+            to += 8;
+            from = to - kPeriodsOfEight[distance];
+        }
+        do {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+        } while (to < pos);
     }
     std::uint64_t Produced() const { return delivered_ + (pos_ - start()); }
 
 private:
+    // The least multiple of each distance below eight that is eight or more.
+    static constexpr std::uint8_t kPeriodsOfEight[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
     std::uint8_t* start() const { return buffer_.get() + window_; }
     bool Advance();
     void Deliver();

@@ -53,8 +53,9 @@ public:
     }
 
 private:
-    // A symbol takes at most 16 + 16 + 16 bits, and the bit buffer may be
-    // up to eight bytes behind: symbols that surely find whole bytes ahead.
+    // A symbol takes at most 16 + 16 + 16 bits, the bit buffer may be up to
+    // eight bytes behind, and the next eight bytes are loaded ahead: symbols
+    // that surely find whole bytes ahead.
     static std::uint32_t SymbolsAhead(std::ptrdiff_t bytesAhead) {
         return bytesAhead < 16 ? 0 : static_cast<std::uint32_t>((bytesAhead - 16) / 6);
     }
@@ -77,13 +78,17 @@ private:
             left -= budget;
             std::uint64_t ahead = BitReader::Ahead(bits);
             do {
+                // The root entry is looked up before the refill, so the lookup
+                // waits for no load of input: 12 bits are always buffered here.
+                const HuffmanDecoder::Entry e = codes.Root(bits);
                 BitReader::Fill(bits, ahead);
-                if (const std::uint32_t n = codes.Literals(bits, pos); n != 0) {
+                if (const std::uint32_t n = codes.Literals(e); n != 0) {
+                    codes.StoreLiterals(bits, e, pos);
                     pos += n;
                     budget -= n;
                     continue;
                 }
-                const std::uint16_t c = codes.Decode(bits);
+                const std::uint16_t c = codes.Finish(bits, e);
                 --budget;
                 if (c < 256) {
                     *pos++ = static_cast<std::uint8_t>(c);
@@ -96,6 +101,7 @@ private:
                 }
                 // Codes 0 and 1 are the distances 1 and 2; code p > 1 has p - 1 extra bits.
                 const int extra = static_cast<int>(p) - (p != 0);
+                BitReader::Fill(bits, ahead);  // 40 bits or more remain after the extra bits
                 const std::uint32_t distance = ((2u << p) >> 2) + BitReader::TakeUpTo(bits, extra) + 1;
                 if (distance > window) {
                     good = false;
