@@ -72,12 +72,15 @@ private:
         const std::uint32_t np = static_cast<std::uint32_t>(params_.np);
         const std::uint32_t window = params_.window;
         bool good = true;
+        // A literal adds a byte for a symbol, so pos + budget <= last holds
+        // through literals; only a match needs to check it again.
         while (good && left >= 2 && pos <= last) {
-            std::uint32_t budget = std::min(left, SymbolsAhead(in_.BytesAhead(bits)));
+            const auto room = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(last - pos, kMaxBlockSymbols));
+            std::uint32_t budget = std::min({left, SymbolsAhead(in_.BytesAhead(bits)), room});
             if (budget < 2) break;
             left -= budget;
             std::uint64_t ahead = BitReader::Ahead(bits);
-            do {
+            for (;;) {
                 // The root entry is looked up before the refill, so the lookup
                 // waits for no load of input: 12 bits are always buffered here.
                 const HuffmanDecoder::Entry e = codes.Root(bits);
@@ -86,12 +89,14 @@ private:
                     codes.StoreLiterals(bits, e, pos);
                     pos += n;
                     budget -= n;
+                    if (budget < 2) break;
                     continue;
                 }
                 const std::uint16_t c = codes.Finish(bits, e);
                 --budget;
                 if (c < 256) {
                     *pos++ = static_cast<std::uint8_t>(c);
+                    if (budget < 2) break;
                     continue;
                 }
                 const std::uint32_t p = positions.Decode(bits);
@@ -108,7 +113,8 @@ private:
                     break;
                 }
                 OutputWindow::Copy(pos, distance, c - 253u);
-            } while (budget >= 2 && pos <= last);
+                if (budget < 2 || pos + budget > last) break;
+            }
             left += budget;
         }
         in_.Restore(bits);
