@@ -18,7 +18,7 @@ TEST(Crc16, KnownVectors) {
     EXPECT_EQ(CrcOf("hello hello hello hello world\n"), 0x6141);
 }
 
-// The eight-bytes-at-a-time path agrees with feeding one byte at a time.
+// The sixteen-bytes-at-a-time path agrees with feeding one byte at a time.
 TEST(Crc16, PiecewiseEqualsWhole) {
     const Bytes data = RandomBytes(1000, 3);
     const std::uint16_t whole = lha::Crc16(0, data.data(), data.size());
