@@ -3,12 +3,40 @@
 #include <cstring>
 
 namespace lha {
+namespace {
+
+// The buffer of the last window this thread closed, kept for its next one:
+// a large file is coded chunk after chunk, and every page of a fresh
+// buffer costs a fault and a clearing by the system.
+struct SpareBuffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+thread_local SpareBuffer spare;
+
+// A buffer of at least `size` bytes; `size` becomes its whole size.
+std::unique_ptr<std::uint8_t[]> TakeBuffer(std::size_t& size) {
+    if (spare.size < size) return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]);
+    size = spare.size;
+    spare.size = 0;
+    return std::move(spare.bytes);
+}
+
+}  // namespace
 
 InputWindow::InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk)
     : in_(in),
       window_(window),
       capacity_(2 * window + chunk),
-      buffer_(new std::uint8_t[capacity_ + kSlack]) {}  // Refill zeroes the slack past the data
+      bufferSize_(capacity_ + kSlack),
+      buffer_(TakeBuffer(bufferSize_)) {}  // Refill zeroes the slack past the data
+
+InputWindow::~InputWindow() {
+    // The larger buffer is kept: it serves every window up to its size.
+    if (bufferSize_ <= spare.size) return;
+    spare.bytes = std::move(buffer_);
+    spare.size = bufferSize_;
+}
 
 std::uint32_t InputWindow::Refill(std::uint32_t pos) {
     std::uint32_t shift = 0;

@@ -14,6 +14,9 @@ public:
 
     // `window` is a power of two; `chunk` the input read ahead of the parse.
     InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk);
+    ~InputWindow();
+    InputWindow(const InputWindow&) = delete;
+    InputWindow& operator=(const InputWindow&) = delete;
 
     const std::uint8_t* data() const { return buffer_.get(); }
     std::uint32_t end() const { return end_; }
@@ -28,6 +31,7 @@ private:
     ByteSource& in_;
     std::uint32_t window_;
     std::uint32_t capacity_;
+    std::size_t bufferSize_;  // capacity_ + kSlack or more, when a larger spare was taken
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint32_t end_ = 0;
     bool exhausted_ = false;

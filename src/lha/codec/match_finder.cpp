@@ -9,6 +9,28 @@ namespace {
 // Once a match is this long, a longer one is seldom worth a long search.
 constexpr std::uint32_t kGoodLength = 32;
 constexpr int kProbesAfterGood = 16;
+
+// The tables of the last finder this thread closed, kept for its next one:
+// a large file is coded chunk after chunk, and every page of fresh tables
+// costs a fault and a clearing by the system.
+struct SpareTables {
+    std::vector<std::int32_t> head, prev, nearest3;
+};
+thread_local SpareTables spare;
+
+// `size` entries of `fill`, in the spare's room where it is large enough.
+std::vector<std::int32_t> Table(std::vector<std::int32_t>& spareTable, std::size_t size, std::int32_t fill) {
+    std::vector<std::int32_t> table;
+    if (spareTable.capacity() >= size) table.swap(spareTable);
+    table.assign(size, fill);
+    return table;
+}
+
+// Keeps the larger of the two tables as the spare.
+void GiveBack(std::vector<std::int32_t>& spareTable, std::vector<std::int32_t>& table) {
+    if (table.capacity() > spareTable.capacity()) spareTable.swap(table);
+}
+
 }  // namespace
 
 MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3, int hashBits)
@@ -17,9 +39,15 @@ MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3, int ha
       window_(window),
       mask_(window - 1),
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
-      head_(std::size_t{1} << hashBits, kNone),
-      prev_(window, kNone) {
-    if (nearest3) nearest3_.assign(std::size_t{1} << (hashBits - 2), kNone);
+      head_(Table(spare.head, std::size_t{1} << hashBits, kNone)),
+      prev_(Table(spare.prev, window, kNone)) {
+    if (nearest3) nearest3_ = Table(spare.nearest3, std::size_t{1} << (hashBits - 2), kNone);
+}
+
+MatchFinder::~MatchFinder() {
+    GiveBack(spare.head, head_);
+    GiveBack(spare.prev, prev_);
+    GiveBack(spare.nearest3, nearest3_);
 }
 
 // Walks the chain at `pos` from the nearest position; calls `found` with

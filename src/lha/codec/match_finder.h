@@ -35,6 +35,9 @@ public:
     // three-byte match too, the only kind that is worth sending.
     // `hashBits` (12..16) sizes the hash tables: small inputs need small ones.
     MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false, int hashBits = 16);
+    ~MatchFinder();
+    MatchFinder(const MatchFinder&) = delete;
+    MatchFinder& operator=(const MatchFinder&) = delete;
 
     // Makes the bytes at `pos` findable; needs pos + 4 <= end of data plus slack.
     void Insert(const std::uint8_t* data, std::uint32_t pos) {
