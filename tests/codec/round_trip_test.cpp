@@ -1,6 +1,8 @@
 // Whatever the encoders write decodes to the input, for every method and mode.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "codec_test_support.h"
 
 namespace codec_test {
@@ -70,6 +72,22 @@ TEST(RoundTrip, CompressesText) {
         const Bytes best = EncodeAll({method, true}, text);
         EXPECT_LT(fast.size(), text.size() / 3) << method;
         EXPECT_LE(best.size(), fast.size()) << method;
+    }
+}
+
+// The memory a thread keeps from its last input carries nothing over: an
+// input codes to the same bytes on a fresh thread as after larger inputs
+// of every method, of two chunks each.
+TEST(RoundTrip, CodesAnInputTheSameWhateverTheThreadCodedBefore) {
+    const Bytes text = SampleText(150000);
+    const Bytes larger = SampleText(1500000);
+    for (int method : {5, 6, 7}) {
+        Bytes fresh;
+        std::thread([&] { fresh = EncodeAll({method, false}, text); }).join();
+        for (int before : {5, 6, 7}) {
+            EncodeAll({before, false}, larger);
+            EXPECT_TRUE(EncodeAll({method, false}, text) == fresh) << method << " after " << before;
+        }
     }
 }
 
