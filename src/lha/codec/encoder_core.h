@@ -50,7 +50,7 @@ public:
     // is in the finder. The common case, `p` next to insert, hashes it once.
     template <typename Consider>
     void SearchAt(std::uint32_t p, int probes, Consider consider) {
-        InsertUpTo(p);
+        if (nextInsert != p) InsertUpTo(p);
         if (nextInsert == p && p < InsertEnd()) {
             finder.EachLonger<true>(input.data(), p, Room(p), probes, consider);
             ++nextInsert;
