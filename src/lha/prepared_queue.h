@@ -3,6 +3,7 @@
 // a few at a time, so that the members still go into the archive in order
 // from the one thread that writes it.
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
@@ -14,10 +15,12 @@ namespace lha {
 
 class PreparedQueue {
 public:
-    // `jobs` files are prepared at once; with 1 each is prepared when taken.
+    // `jobs` threads prepare the files; with 1 each is prepared when taken.
     explicit PreparedQueue(int jobs);
 
-    bool Full() const { return pending_.size() >= jobs_; }
+    // More files wait than there are threads, so that the threads need not
+    // idle behind one large file at the head; their bytes bound the memory.
+    bool Full() const { return pending_.size() >= mostFiles_ || pendingBytes_ >= mostBytes_; }
     // `file` must stay where it is until its member is taken.
     void Start(std::size_t key, const SourceFile& file, const WriteSettings& settings);
     bool Has(std::size_t key) const { return pending_.count(key) != 0; }
@@ -29,8 +32,16 @@ public:
     }
 
 private:
+    struct Pending {
+        std::future<PreparedMember> member;
+        std::uint64_t bytes = 0;
+    };
+
     std::size_t jobs_;
-    std::map<std::size_t, std::future<PreparedMember>> pending_;
+    std::size_t mostFiles_;
+    std::uint64_t mostBytes_;
+    std::uint64_t pendingBytes_ = 0;
+    std::map<std::size_t, Pending> pending_;
     // Declared last, so ended first: a write that fails leaves no thread
     // reading a file.
     std::unique_ptr<TaskPool> pool_;
