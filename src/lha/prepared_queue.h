@@ -26,9 +26,13 @@ public:
     bool Has(std::size_t key) const { return pending_.count(key) != 0; }
     PreparedMember Take(std::size_t key);
 
-    // Whether a file is prepared rather than written as it is read.
-    static bool Suits(const SourceFile& file) {
-        return S_ISREG(file.info.mode) && static_cast<std::uint64_t>(file.info.size) <= kPreparedLimit;
+    // Whether a file is prepared rather than written as it is read. One
+    // thread prepares no more than a chunk, so that it streams larger files
+    // in its few MiB; several prepare files of a few chunks, each on one
+    // thread, rather than wait for one file's chunks at a time.
+    bool Suits(const SourceFile& file) const {
+        const std::uint64_t most = jobs_ == 1 ? kEncodeChunk : kPreparedLimit;
+        return S_ISREG(file.info.mode) && static_cast<std::uint64_t>(file.info.size) <= most;
     }
 
 private:

@@ -49,11 +49,13 @@ TEST(Jobs, SwitchTakesACountOfOneOrMore) {
 class JobsArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A member of several chunks whose matches cross the chunk ends,
-        // large and small ones that do not shrink, and small ones that are
-        // compressed ahead of their turn.
+        // Members of several chunks whose matches cross the chunk ends (one
+        // prepared ahead of its turn, one too large for that, coded as it is
+        // read), large and small ones that do not shrink, and small ones
+        // that are compressed ahead of their turn.
         const std::string text = Words(1500000);
         WriteFile(scratch_ / "in/large.txt", text + Noise(400000, 1) + text);
+        WriteFile(scratch_ / "in/larger.txt", text + text + Noise(300000, 2) + text + text);
         std::mt19937 generator(9);
         std::string random(2200000, '\0');
         for (char& c : random) c = static_cast<char>(generator());
@@ -114,6 +116,7 @@ TEST_F(JobsArchive, SameArchiveForAnyCountAndOtherReadersOpenIt) {
 
 // Maximum compression codes large members in chunks too.
 TEST_F(JobsArchive, MaximumCompressionSameForAnyCountAndOtherReadersOpenIt) {
+    fs::remove(scratch_ / "in/larger.txt");  // large.txt has chunks enough, at a sixth of the time
     const std::string single = AddWith("-ox -j1");
     ASSERT_FALSE(single.empty());
     EXPECT_TRUE(AddWith("-ox -j3") == single);
