@@ -115,7 +115,7 @@ std::string Trimmed(std::string path) {
 }
 
 void FinishMember(MemberHeader& header, std::string joined) {
-    bool linkType = header.unixMode && (*header.unixMode & 0170000) == 0120000;
+    bool linkType = header.unixMode && (*header.unixMode & unix_mode::TypeMask) == unix_mode::Symlink;
     if (linkType && header.method == "-lhd-") {
         std::size_t bar = joined.find('|');
         header.isSymlink = true;
@@ -127,7 +127,7 @@ void FinishMember(MemberHeader& header, std::string joined) {
     bool endsInSeparator = !joined.empty() && joined.back() == '/';
     header.path = Trimmed(std::move(joined));
     if (header.isSymlink) return;
-    bool dirType = header.unixMode && (*header.unixMode & 0170000) == 0040000;
+    bool dirType = header.unixMode && (*header.unixMode & unix_mode::TypeMask) == unix_mode::Directory;
     header.isDirectory = header.method == "-lhd-" || dirType || (endsInSeparator && header.originalSize == 0);
 }
 
@@ -159,10 +159,17 @@ std::string NameField(const std::uint8_t* field, std::size_t size, MemberHeader&
 bool IsPmarcMethod(const std::string& method) { return method.compare(0, 3, "-pm") == 0; }
 
 void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
-    header.method.assign(reinterpret_cast<const char*>(b + 2), 5);
-    header.packedSize = Get32(b + 7);
-    header.originalSize = Get32(b + 11);
-    header.level = b[20];
+    header.method.assign(reinterpret_cast<const char*>(b + base_field::Method), base_field::MethodLength);
+    header.packedSize = Get32(b + base_field::PackedSize);
+    header.originalSize = Get32(b + base_field::OriginalSize);
+    header.level = b[base_field::Level];
+}
+
+// Levels 2 and 3 keep the time in Unix seconds and the CRC where the name would be.
+void ReadLevel23Fields(const std::uint8_t* b, MemberHeader& header) {
+    header.mtime = Get32(b + base_field::Time);
+    header.crc = Get16(b + level23_field::Crc);
+    header.osId = static_cast<char>(b[level23_field::System]);
 }
 
 // Levels 0 and 1 open alike: a size byte, a checksum over the header, the
@@ -170,42 +177,45 @@ void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
 std::optional<HeaderResult> ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest,
                                              std::vector<std::uint8_t>& b, MemberHeader& header) {
     std::uint8_t hs = 0;
-    if (file.ReadAt(offset, &hs, 1) != 1) return Bad("truncated header");
+    if (file.ReadAt(offset + base_field::Size, &hs, 1) != 1) return Bad("truncated header");
     const std::size_t length = hs + 2u;
     if (length < shortest) return Bad("bad header");
     if (!ReadBytes(file, offset, b, length)) return Bad("truncated header");
-    if (Checksum(b.data() + 2, hs) != b[1]) return Bad("header checksum error");
+    if (Checksum(b.data() + base_field::SummedFrom, hs) != b[base_field::Checksum]) return Bad("header checksum error");
     ReadCommonFields(b.data(), header);
     return std::nullopt;
 }
 
+using namespace level01_field;
+using namespace level23_field;
+
 HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    if (auto failure = ReadSummedHeader(file, offset, 24, b, header)) return *failure;
+    if (auto failure = ReadSummedHeader(file, offset, Level0Shortest, b, header)) return *failure;
     const std::size_t length = b.size();
-    std::size_t n = b[21];
-    if (22 + n + 2 > length) return Bad("bad header");
-    header.mtime = FromDosTime(Get32(b.data() + 15));
-    header.dosAttribute = b[19];
+    std::size_t n = b[NameLength];
+    if (Level0Shortest + n > length) return Bad("bad header");
+    header.mtime = FromDosTime(Get32(b.data() + base_field::Time));
+    header.dosAttribute = b[base_field::Attribute];
     header.osId = 0;
-    header.crc = Get16(b.data() + 22 + n);
-    std::size_t extra = length - 24 - n;
-    const std::uint8_t* area = b.data() + 24 + n;
+    header.crc = Get16(b.data() + Name + n + CrcAfterName);
+    std::size_t extra = length - Level0Shortest - n;
+    const std::uint8_t* area = b.data() + Level0Shortest + n;
     if (IsPmarcMethod(header.method)) {
         header.comment.assign(reinterpret_cast<const char*>(area), extra);
-    } else if (extra >= 12 && area[0] == 'U') {
-        header.osId = 'U';
-        header.mtime = Get32(area + 2);
-        header.unixMode = Get16(area + 6);
-        header.uid = Get16(area + 8);
-        header.gid = Get16(area + 10);
-    } else if (extra >= 7 && area[0] == 'K') {
-        header.unixMode = Get16(area + extra - 6);
-        header.uid = Get16(area + extra - 4);
-        header.gid = Get16(area + extra - 2);
+    } else if (extra >= unix_area::Size && area[0] == system_id::Unix) {
+        header.osId = system_id::Unix;
+        header.mtime = Get32(area + unix_area::Time);
+        header.unixMode = Get16(area + unix_area::Mode);
+        header.uid = Get16(area + unix_area::User);
+        header.gid = Get16(area + unix_area::Group);
+    } else if (extra >= unix_area::Os9Shortest && area[0] == system_id::Os9) {
+        header.unixMode = Get16(area + extra - unix_area::Os9ModeFromEnd);
+        header.uid = Get16(area + extra - unix_area::Os9UserFromEnd);
+        header.gid = Get16(area + extra - unix_area::Os9GroupFromEnd);
     }
     header.dataOffset = offset + length;
-    std::string name = WithSlashes(NameField(b.data() + 22, n, header));
+    std::string name = WithSlashes(NameField(b.data() + Name, n, header));
     if ((header.dosAttribute & dos_attribute::Directory) && header.method == "-lhd-" && !name.empty() &&
         name.back() != '/')
         name += '/';
@@ -215,13 +225,13 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
 
 HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    if (auto failure = ReadSummedHeader(file, offset, 27, b, header)) return *failure;
-    const std::size_t base = b.size(), hs = base - 2;
-    std::size_t n = b[21];
-    if (22 + n + 3 > hs) return Bad("bad header");
-    header.mtime = FromDosTime(Get32(b.data() + 15));
-    header.crc = Get16(b.data() + 22 + n);
-    header.osId = static_cast<char>(b[24 + n]);
+    if (auto failure = ReadSummedHeader(file, offset, Level1Shortest, b, header)) return *failure;
+    const std::size_t base = b.size();
+    std::size_t n = b[NameLength];
+    if (Level1Shortest + n > base) return Bad("bad header");
+    header.mtime = FromDosTime(Get32(b.data() + base_field::Time));
+    header.crc = Get16(b.data() + Name + n + CrcAfterName);
+    header.osId = static_cast<char>(b[Name + n + SystemAfterName]);
     std::uint64_t skip = header.packedSize;
     // The extensions lie outside the base header: read each one by its size.
     for (std::uint16_t size = Get16(b.data() + base - 2); size != 0;) {
@@ -239,27 +249,28 @@ HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     ApplySizesAndTime(header, ext, true);
     header.dataOffset = offset + b.size();
     // One DOS archiver's -lh7- is a method of its own, told apart by this OS ID.
-    if (header.method == "-lh7-" && header.osId == ' ') header.method = "-lk7-";
-    FinishMember(header, JoinedPath(ext, NameField(b.data() + 22, n, header)));
+    if (header.method == "-lh7-" && header.osId == system_id::DosLk7) header.method = "-lk7-";
+    FinishMember(header, JoinedPath(ext, NameField(b.data() + Name, n, header)));
     return {HeaderStatus::Member, {}};
 }
 
 HeaderResult ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
     std::uint8_t sizeBytes[2];
-    if (file.ReadAt(offset, sizeBytes, 2) != 2) return Bad("truncated header");
+    if (file.ReadAt(offset + base_field::Size, sizeBytes, 2) != 2) return Bad("truncated header");
     std::size_t length = Get16(sizeBytes);
-    if (length < 26 || !ReadBytes(file, offset, b, length)) return Bad(length < 26 ? "bad header" : "truncated header");
+    if (length < Level2BaseSize || !ReadBytes(file, offset, b, length))
+        return Bad(length < Level2BaseSize ? "bad header" : "truncated header");
     ReadCommonFields(b.data(), header);
-    header.mtime = Get32(b.data() + 15);
-    header.crc = Get16(b.data() + 21);
-    header.osId = static_cast<char>(b[23]);
+    ReadLevel23Fields(b.data(), header);
     Extensions ext;
     std::size_t end = 0;
+    auto walk = [&] {
+        return WalkExtensions(b, Level2BaseSize, Get16(b.data() + Level2FirstExtensionSize), false, header, ext, end);
+    };
     // OS-9/68k LHA stores a total two bytes short.
-    if (!WalkExtensions(b, 26, Get16(b.data() + 24), false, header, ext, end)) {
-        if (header.osId != 'K' || !ReadBytes(file, offset, b, 2) ||
-            !WalkExtensions(b, 26, Get16(b.data() + 24), false, header, ext, end))
+    if (!walk()) {
+        if (header.osId != system_id::Os9 || !ReadBytes(file, offset, b, 2) || !walk())
             return Bad("bad extended header");
     }
     if (b.size() - end > 1) return Bad("bad header size");
@@ -272,18 +283,17 @@ HeaderResult ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& 
 
 HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    if (!ReadBytes(file, offset, b, 32)) return Bad("truncated header");
-    if (Get16(b.data()) != 4) return Bad("bad header");
-    std::uint32_t length = Get32(b.data() + 24);
-    if (length < 32 || length > kMaxExtendedHeader) return Bad("bad header size");
-    if (!ReadBytes(file, offset, b, length - 32)) return Bad("truncated header");
+    if (!ReadBytes(file, offset, b, Level3BaseSize)) return Bad("truncated header");
+    if (Get16(b.data() + Level3WordSize) != 4) return Bad("bad header");
+    std::uint32_t length = Get32(b.data() + Level3HeaderSize);
+    if (length < Level3BaseSize || length > kMaxExtendedHeader) return Bad("bad header size");
+    if (!ReadBytes(file, offset, b, length - Level3BaseSize)) return Bad("truncated header");
     ReadCommonFields(b.data(), header);
-    header.mtime = Get32(b.data() + 15);
-    header.crc = Get16(b.data() + 21);
-    header.osId = static_cast<char>(b[23]);
+    ReadLevel23Fields(b.data(), header);
     Extensions ext;
     std::size_t end = 0;
-    if (!WalkExtensions(b, 32, Get32(b.data() + 28), true, header, ext, end)) return Bad("bad extended header");
+    if (!WalkExtensions(b, Level3BaseSize, Get32(b.data() + Level3FirstExtensionSize), true, header, ext, end))
+        return Bad("bad extended header");
     if (!HeaderCrcMatches(b, ext)) return Bad("header CRC error");
     ApplySizesAndTime(header, ext, false);
     header.dataOffset = offset + b.size();
@@ -291,8 +301,11 @@ HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     return {HeaderStatus::Member, {}};
 }
 
+// A method id is five letters between dashes: "-lh5-".
+bool LooksLikeMethod(const std::uint8_t* m) { return m[0] == '-' && m[base_field::MethodLength - 1] == '-'; }
+
 bool KnownMethodLetters(const std::uint8_t* m) {
-    if (m[0] != '-' || m[4] != '-') return false;
+    if (!LooksLikeMethod(m)) return false;
     std::string id(reinterpret_cast<const char*>(m + 1), 3);
     return (id[0] == 'l' && id[1] == 'h') || id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" || id == "pm1" ||
            id == "pm2";
@@ -313,20 +326,20 @@ std::size_t FirstSignature(const std::vector<std::uint8_t>& window) {
 }  // namespace
 
 HeaderResult ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
-    std::uint8_t b[22]{};
+    std::uint8_t b[base_field::Level + 2]{};
     std::size_t got = file.ReadAt(offset, b, sizeof b);
-    if (got == 0 || b[0] == 0) return {HeaderStatus::End, {}};
-    if (got < 21) return Bad("truncated header");
-    if (b[2] != '-' || b[6] != '-') return Bad("not an LZH header");
+    if (got == 0 || b[base_field::Size] == 0) return {HeaderStatus::End, {}};
+    if (got <= base_field::Level) return Bad("truncated header");
+    if (!LooksLikeMethod(b + base_field::Method)) return Bad("not an LZH header");
     header = MemberHeader{};
     header.headerOffset = offset;
     HeaderResult result;
-    switch (b[20]) {
+    switch (b[base_field::Level]) {
     case 0: result = ReadLevel0(file, offset, header); break;
     case 1: result = ReadLevel1(file, offset, header); break;
     case 2: result = ReadLevel2(file, offset, header); break;
     case 3: result = ReadLevel3(file, offset, header); break;
-    default: return Bad("unknown header level " + std::to_string(b[20]));
+    default: return Bad("unknown header level " + std::to_string(b[base_field::Level]));
     }
     if (result.status == HeaderStatus::Member && header.path.find('\0') != std::string::npos)
         return Bad("a member name holds a zero byte");
@@ -342,9 +355,9 @@ bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
     // after their signature, before the archive: the search goes on past it.
     const std::size_t decoyAfter = FirstSignature(window);
     std::optional<std::size_t> decoy;
-    for (std::size_t p = 1; p + 21 <= window.size() && p < kScanLimit; ++p) {
-        if (!KnownMethodLetters(window.data() + p + 2)) continue;
-        if (window[p + 20] > 3) continue;
+    for (std::size_t p = 1; p + base_field::Level < window.size() && p < kScanLimit; ++p) {
+        if (!KnownMethodLetters(window.data() + p + base_field::Method)) continue;
+        if (window[p + base_field::Level] > 3) continue;
         if (ReadHeader(file, p, header).status != HeaderStatus::Member) continue;
         if (decoy || p < decoyAfter || header.endOffset() >= window.size()) return offset = p, true;
         decoy = p;

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::uint64_t k32Bits = 0xFFFFFFFFull;
 
+// A level-0 header carries the Unix area after the name; both must fit the size byte.
+constexpr std::size_t kLongestLevel0Name =
+    level01_field::LongestSummed - level01_field::Level0Shortest - unix_area::Size;
+constexpr std::size_t kLongestLevel1Name = level01_field::LongestSummed - level01_field::Level1Shortest;
+
 struct SplitName {
     std::string directory;  // with "/" separators, no trailing one
     std::string name;
@@ -26,13 +31,13 @@ SplitName Split(const MemberHeader& header) {
 
 std::uint16_t ModeOf(const MemberHeader& header) {
     if (header.unixMode) return *header.unixMode;
-    if (header.isDirectory) return 040755;
-    return 0100644;
+    if (header.isDirectory) return unix_mode::Directory | 0755;
+    return unix_mode::RegularFile | 0644;
 }
 
 std::uint8_t AttributeOf(const MemberHeader& header) {
     std::uint8_t attribute = header.isDirectory ? dos_attribute::Directory : dos_attribute::Archive;
-    if (header.unixMode && !(*header.unixMode & 0200)) attribute |= dos_attribute::ReadOnly;
+    if (header.unixMode && !(*header.unixMode & unix_mode::OwnerWrite)) attribute |= dos_attribute::ReadOnly;
     return attribute;
 }
 
@@ -42,17 +47,21 @@ std::string WithSeparator(std::string text, char separator) {
     return text;
 }
 
-void PutExtension(std::vector<std::uint8_t>& out, std::uint8_t type, const std::string& payload) {
-    Put16(out, static_cast<unsigned>(payload.size() + 3));
+// An extension header: its size, its type, then what `payload` appends.
+template <typename Payload>
+void PutExtension(std::vector<std::uint8_t>& out, std::uint8_t type, Payload&& payload) {
+    const std::size_t at = out.size();
+    Put16(out, 0);
     Put8(out, type);
-    out.insert(out.end(), payload.begin(), payload.end());
+    payload(out);
+    Set16(out, at, static_cast<unsigned>(out.size() - at));
 }
 
-std::string Bytes16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
-std::string Bytes32(std::uint32_t value) { return Bytes16(value & 0xFFFF) + Bytes16(value >> 16); }
-std::string Bytes64(std::uint64_t value) {
-    return Bytes32(static_cast<std::uint32_t>(value)) + Bytes32(static_cast<std::uint32_t>(value >> 32));
+void PutText(std::vector<std::uint8_t>& out, std::uint8_t type, const std::string& text) {
+    PutExtension(out, type, [&](std::vector<std::uint8_t>& o) { o.insert(o.end(), text.begin(), text.end()); });
 }
+
+std::string DirectoryField(const SplitName& split) { return WithSeparator(split.directory, '\xFF') + '\xFF'; }
 
 void PutMethodAndSizes(std::vector<std::uint8_t>& out, const MemberHeader& header, std::uint64_t packedField) {
     out.insert(out.end(), header.method.begin(), header.method.end());
@@ -69,7 +78,7 @@ std::uint8_t Checksum(const std::vector<std::uint8_t>& bytes, std::size_t from, 
 bool Level0(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
     std::string path = WithSeparator(header.isSymlink ? header.path + "|" + header.linkTarget : header.path, '\\');
     if (header.isDirectory) path += '\\';
-    if (path.size() > 221) return error = "name too long for header level 0", false;
+    if (path.size() > kLongestLevel0Name) return error = "name too long for header level 0", false;
     if (header.originalSize > k32Bits) return error = "too large for header level 0 (use -h2)", false;
     out.assign(2, 0);
     PutMethodAndSizes(out, header, header.packedSize);
@@ -80,29 +89,29 @@ bool Level0(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     out.insert(out.end(), path.begin(), path.end());
     Put16(out, header.crc);
     // The Unix area: its time and mode, uid before gid.
-    Put8(out, 'U');
+    Put8(out, system_id::Unix);
     Put8(out, 0);
     Put32(out, static_cast<std::uint32_t>(header.mtime));
     Put16(out, ModeOf(header));
     Put16(out, header.uid.value_or(0));
     Put16(out, header.gid.value_or(0));
-    out[0] = static_cast<std::uint8_t>(out.size() - 2);
-    out[1] = Checksum(out, 2, out.size());
+    out[base_field::Size] = static_cast<std::uint8_t>(out.size() - 2);
+    out[base_field::Checksum] = Checksum(out, base_field::SummedFrom, out.size());
     return true;
 }
 
 bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
     if (header.originalSize > k32Bits) return error = "too large for header level 1 (use -h2)", false;
     SplitName split = Split(header);
-    bool longName = split.name.size() > 230;
+    bool longName = split.name.size() > kLongestLevel1Name;
     std::vector<std::uint8_t> extensions;
-    if (!split.directory.empty())
-        PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
-    if (longName) PutExtension(extensions, extension_type::FileName, split.name);
-    PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
-    PutExtension(extensions, extension_type::UnixTime, Bytes32(static_cast<std::uint32_t>(header.mtime)));
+    if (!split.directory.empty()) PutText(extensions, extension_type::DirectoryName, DirectoryField(split));
+    if (longName) PutText(extensions, extension_type::FileName, split.name);
+    PutExtension(extensions, extension_type::UnixMode, [&](auto& o) { Put16(o, ModeOf(header)); });
+    PutExtension(extensions, extension_type::UnixTime,
+                 [&](auto& o) { Put32(o, static_cast<std::uint32_t>(header.mtime)); });
     std::size_t crcExtension = extensions.size();
-    PutExtension(extensions, extension_type::HeaderCrc, Bytes16(0));
+    PutExtension(extensions, extension_type::HeaderCrc, [](auto& o) { Put16(o, 0); });
     Put16(extensions, 0);
     // The first size field belongs to the base header; drop it from the chain.
     std::uint16_t firstSize = Get16(extensions.data());
@@ -113,16 +122,17 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     out.assign(2, 0);
     PutMethodAndSizes(out, header, skip);
     Put32(out, ToDosTime(header.mtime));
-    Put8(out, 0x20);
+    Put8(out, dos_attribute::Archive);
     Put8(out, 1);
     Put8(out, static_cast<unsigned>(name.size()));
     out.insert(out.end(), name.begin(), name.end());
     Put16(out, header.crc);
     Put8(out, static_cast<unsigned>(header.osId));
     Put16(out, firstSize);
-    out[0] = static_cast<std::uint8_t>(out.size() - 2);
-    out[1] = Checksum(out, 2, out.size());
-    std::size_t crcAt = out.size() + crcExtension + 1;  // past the type byte
+    out[base_field::Size] = static_cast<std::uint8_t>(out.size() - 2);
+    out[base_field::Checksum] = Checksum(out, base_field::SummedFrom, out.size());
+    // The chain lost its first size field: the type is now first.
+    std::size_t crcAt = out.size() + crcExtension + extension_field::Payload;
     out.insert(out.end(), extensions.begin(), extensions.end());
     Set16(out, crcAt, Crc16(0, out.data(), out.size()));
     return true;
@@ -132,33 +142,35 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     SplitName split = Split(header);
     bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
     std::vector<std::uint8_t> extensions;
-    PutExtension(extensions, extension_type::FileName, split.name);
-    if (!split.directory.empty())
-        PutExtension(extensions, extension_type::DirectoryName, WithSeparator(split.directory, '\xFF') + '\xFF');
-    PutExtension(extensions, extension_type::UnixMode, Bytes16(ModeOf(header)));
+    PutText(extensions, extension_type::FileName, split.name);
+    if (!split.directory.empty()) PutText(extensions, extension_type::DirectoryName, DirectoryField(split));
+    PutExtension(extensions, extension_type::UnixMode, [&](auto& o) { Put16(o, ModeOf(header)); });
     if (wide)
-        PutExtension(extensions, extension_type::WideSizes, Bytes64(header.packedSize) + Bytes64(header.originalSize));
-    std::size_t length = 26 + 5 + extensions.size();
+        PutExtension(extensions, extension_type::WideSizes, [&](auto& o) {
+            Put64(o, header.packedSize);
+            Put64(o, header.originalSize);
+        });
+    std::size_t length = level23_field::Level2BaseSize + extension_field::HeaderCrcSize + extensions.size();
     // A total that is a multiple of 256 would start with the end marker's 0x00.
     // Readers disagree about the usual pad byte, so the CRC extension grows
     // by one byte instead.
     bool grow = length % 256 == 0;
     if (length + grow > 0xFFFF) return error = "name too long for header level 2", false;
     std::vector<std::uint8_t> crcExtension;
-    PutExtension(crcExtension, extension_type::HeaderCrc, grow ? std::string(3, '\0') : std::string(2, '\0'));
+    PutExtension(crcExtension, extension_type::HeaderCrc, [&](auto& o) { o.insert(o.end(), grow ? 3 : 2, 0); });
     out.clear();
     Put16(out, 0);
     PutMethodAndSizes(out, header, header.packedSize);
     Put32(out, static_cast<std::uint32_t>(header.mtime));
-    Put8(out, 0x20);
+    Put8(out, dos_attribute::Archive);
     Put8(out, 2);
     Put16(out, header.crc);
     Put8(out, static_cast<unsigned>(header.osId));
     out.insert(out.end(), crcExtension.begin(), crcExtension.end());
     out.insert(out.end(), extensions.begin(), extensions.end());
     Put16(out, 0);
-    Set16(out, 0, static_cast<unsigned>(out.size()));
-    Set16(out, 27, Crc16(0, out.data(), out.size()));
+    Set16(out, base_field::Size, static_cast<unsigned>(out.size()));
+    Set16(out, level23_field::Level2FirstExtensionSize + 2 + extension_field::Payload, Crc16(0, out.data(), out.size()));
     return true;
 }
 
