@@ -17,6 +17,7 @@ bool Archive::Open(const std::filesystem::path& path, std::string& error) {
         close(fd);
         return error = "not a file", false;
     }
+    permissions_ = info.st_mode & 07777;
     return Open(std::make_unique<FileRandomAccess>(fd), error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // An archive opened for reading: its members one after another.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,12 +29,15 @@ public:
     RandomAccess& file() { return *file_; }
     // Bytes before the first header: the program of a self-extracting archive.
     std::uint64_t stubSize() const { return first_; }
+    // The permission bits of the file opened by path; a rewritten archive keeps them.
+    mode_t permissions() const { return permissions_; }
 
 private:
     bool LiesInside(const MemberHeader& header) const;
 
     std::unique_ptr<RandomAccess> file_;
     std::uint64_t first_ = 0, position_ = 0;
+    mode_t permissions_ = 0644;
     std::string error_;
     bool done_ = false;
 };

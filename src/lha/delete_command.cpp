@@ -1,12 +1,8 @@
 // d: the new archive holds every member but the ones named.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "lha/commands.h"
 #include "lha/display_name.h"
 #include "lha/member_writer.h"
-#include "lha/output_file.h"
+#include "lha/rewritten_file.h"
 
 namespace lha {
 
@@ -32,16 +28,14 @@ void RunDelete(Context& context) {
                             "); it was not changed");
     const std::size_t deleted = deletedNames.size();
     if (deleted == 0) return context.Warn("no member matches the names given; the archive is unchanged");
-    int directory = open(context.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) return context.Fail("cannot reach the directory of " + DisplayName(context.line.archive));
+    RewrittenFile rewritten(context.archivePath.parent_path());
+    if (!rewritten.reached()) return context.Fail("cannot reach the directory of " + DisplayName(context.line.archive));
     try {
-        OutputFile out(directory, context.archivePath.filename().string());
+        OutputFile& out = rewritten.Start(context.archivePath.filename().string());
         for (const MemberHeader& member : kept) CopyMember(out, archive.file(), member);
         const std::uint8_t endMarker = 0;
         out.Write(&endMarker, 1);
-        struct stat info {};
-        fstat(static_cast<FileRandomAccess&>(archive.file()).fd(), &info);
-        out.Commit(info.st_mode & 07777, true);
+        rewritten.Commit(archive.permissions());
         if (!context.line.quiet) {
             for (const std::string& name : deletedNames) context.Say(" " + name + "  deleted");
             context.Say(" " + std::to_string(deleted) + (deleted == 1 ? " member deleted, " : " members deleted, ") +
@@ -51,7 +45,6 @@ void RunDelete(Context& context) {
         context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() +
                      "; the archive is unchanged");
     }
-    close(directory);
 }
 
 }  // namespace lha

@@ -102,10 +102,8 @@ private:
     void IdentifyArchive(RandomAccess& archive, ExtractOptions& options) {
         if (&archive != identified_) {
             identified_ = &archive;
-            struct stat self {};
             archiveSelf_ = {};
-            if (auto* file = dynamic_cast<FileRandomAccess*>(&archive); file && fstat(file->fd(), &self) == 0)
-                archiveSelf_ = {self.st_dev, self.st_ino};
+            if (const auto self = archive.identity()) archiveSelf_ = {self->device, self->inode};
         }
         options.archiveDevice = archiveSelf_.first;
         options.archiveInode = archiveSelf_.second;

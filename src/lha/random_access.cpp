@@ -11,7 +11,10 @@ namespace lha {
 
 FileRandomAccess::FileRandomAccess(int fd) : fd_(fd), size_(0) {
     struct stat info {};
-    if (fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+    if (fstat(fd_, &info) == 0) {
+        size_ = static_cast<std::uint64_t>(info.st_size);
+        identity_ = FileIdentity{info.st_dev, info.st_ino};
+    }
 }
 
 FileRandomAccess::~FileRandomAccess() {

@@ -1,13 +1,22 @@
 #pragma once
 // Reading an archive at any offset: from a file, or from memory (tests, fuzzing).
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lha/codec/codec.h"
 
 namespace lha {
+
+// Which file is being read, so that nothing is extracted or added onto it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 
 class RandomAccess {
 public:
@@ -15,6 +24,10 @@ public:
     // Reads up to `size` bytes at `offset`; fewer only at the end.
     virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) = 0;
     virtual std::uint64_t Size() const = 0;
+    // The file read, and its descriptor for readers of their own; nothing
+    // and -1 for bytes in memory.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
+    virtual int fd() const { return -1; }
 };
 
 // Small reads (headers, the data of small members) are served from a
@@ -29,7 +42,8 @@ public:
     FileRandomAccess& operator=(const FileRandomAccess&) = delete;
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override;
     std::uint64_t Size() const override { return size_; }
-    int fd() const { return fd_; }
+    std::optional<FileIdentity> identity() const override { return identity_; }
+    int fd() const override { return fd_; }
 
 private:
     static constexpr std::size_t kAheadSize = 64 * 1024;
@@ -39,6 +53,7 @@ private:
 
     int fd_;
     std::uint64_t size_;
+    std::optional<FileIdentity> identity_;
     std::unique_ptr<std::uint8_t[]> ahead_;
     std::uint64_t aheadOffset_ = 0;
     std::size_t aheadSize_ = 0;

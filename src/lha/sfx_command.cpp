@@ -1,7 +1,5 @@
 // s: a self-extracting archive, the extractor program followed by the archive.
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <vector>
@@ -9,7 +7,7 @@
 #include "lha/commands.h"
 #include "lha/display_name.h"
 #include "lha/member_writer.h"
-#include "lha/output_file.h"
+#include "lha/rewritten_file.h"
 #include "lha/self_extractor.h"
 
 namespace lha {
@@ -49,24 +47,21 @@ void RunSelfExtracting(Context& context) {
     std::filesystem::path directory;
     std::string base = context.line.groups.empty() ? std::string{} : context.line.groups[0].base;
     if (!context.ResolveDirectory(base, false, directory)) return;
-    int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd < 0) return context.Fail("cannot open directory " + DisplayName(base));
+    RewrittenFile rewritten(directory);
+    if (!rewritten.reached()) return context.Fail("cannot open directory " + DisplayName(base));
     std::string name = ProgramName(context.archivePath);
     try {
-        OutputFile out(directoryFd, name);
+        OutputFile& out = rewritten.Start(name);
         std::string script = SelfExtractorScript(stub.Size());
         out.Write(reinterpret_cast<const std::uint8_t*>(script.data()), script.size());
         Append(out, archive.file());
         Append(out, stub);
-        mode_t mask = umask(022);
-        umask(mask);
-        out.Commit(0777 & ~mask, true);
+        rewritten.Commit(RewrittenFile::UnderUmask(0777));
         context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) +
                     (members == 1 ? " member, " : " members, ") + std::to_string(out.Position()) + " bytes");
     } catch (const WriteError& failure) {
         context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());
     }
-    close(directoryFd);
 }
 
 }  // namespace lha

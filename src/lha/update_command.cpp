@@ -1,9 +1,7 @@
 // a, u, m and f: a new archive is written beside the old one from the old
 // members kept and the files added, then renamed over it; m deletes a file
 // only once its copy in the renamed archive has been read back and checked.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <map>
@@ -19,6 +17,7 @@
 #include "lha/member_data.h"
 #include "lha/member_writer.h"
 #include "lha/prepared_queue.h"
+#include "lha/rewritten_file.h"
 
 namespace lha {
 namespace {
@@ -50,22 +49,27 @@ public:
             !kestrun::IsCreatableDosName(context_.archivePath.filename().string()))
             return context_.Fail("cannot make " + Shown() +
                                  ": DOS names hold no control characters and none of * ? ; [ ] < > |");
-        int directory = open(context_.archivePath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directory < 0) return context_.Fail("cannot reach the directory of " + Shown());
-        try {
-            OutputFile out(directory, context_.archivePath.filename().string());
-            Collect(out);
-            if (Plan()) Write(out, exists);
-        } catch (const WriteError& failure) {
-            context_.Fail("cannot write " + Shown() + ": " + failure.what() +
-                          (exists ? "; the archive is unchanged" : "; no archive was made"));
-        }
-        close(directory);
+        if (!WriteArchive(exists)) return;
         if (committed_ && command_ == 'm') DeleteMovedFiles();
     }
 
 private:
     std::string Shown() const { return DisplayName(context_.line.archive); }
+
+    // False when the archive's directory cannot be reached.
+    bool WriteArchive(bool exists) {
+        RewrittenFile rewritten(context_.archivePath.parent_path());
+        if (!rewritten.reached()) return context_.Fail("cannot reach the directory of " + Shown()), false;
+        try {
+            OutputFile& out = rewritten.Start(context_.archivePath.filename().string());
+            Collect(out);
+            if (Plan()) Write(rewritten, out, exists);
+        } catch (const WriteError& failure) {
+            context_.Fail("cannot write " + Shown() + ": " + failure.what() +
+                          (exists ? "; the archive is unchanged" : "; no archive was made"));
+        }
+        return true;
+    }
 
     bool ReadOldArchive() {
         if (!context_.OpenExisting(old_)) return false;
@@ -79,10 +83,8 @@ private:
             context_.Fail(Shown() + " is damaged (" + old_.error() + "); it was not changed");
             return false;
         }
-        struct stat info {};
-        fstat(static_cast<FileRandomAccess&>(old_.file()).fd(), &info);
-        oldMode_ = info.st_mode & 07777;
-        excluded_.push_back({info.st_dev, info.st_ino});
+        oldMode_ = old_.permissions();
+        if (const auto self = old_.file().identity()) excluded_.push_back({self->device, self->inode});
         return true;
     }
 
@@ -173,7 +175,7 @@ private:
 
     static bool ExtensionMatches(const std::string& pattern, const std::string& extension);
 
-    void Write(OutputFile& out, bool exists) {
+    void Write(RewrittenFile& rewritten, OutputFile& out, bool exists) {
         PreparedQueue queue(context_.line.jobs);
         std::size_t ahead = 0;  // the plan entries looked at for the queue
         for (std::size_t i = 0; i < plan_.size(); ++i) {
@@ -190,9 +192,7 @@ private:
         }
         const std::uint8_t endMarker = 0;
         out.Write(&endMarker, 1);
-        mode_t mask = umask(022);
-        umask(mask);
-        out.Commit(exists ? oldMode_ : (0666 & ~mask), true);
+        rewritten.Commit(exists ? oldMode_ : RewrittenFile::UnderUmask(0666));
         committed_ = true;
         if (!context_.line.quiet)
             Report(std::to_string(count_) + (count_ == 1 ? " file, " : " files, ") + std::to_string(original_) +
