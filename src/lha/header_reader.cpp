@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lha/byte_order.h"
+#include "lha/codec/methods.h"
 #include "lha/dos_time.h"
 #include "lha/header_format.h"
 
@@ -116,7 +117,9 @@ std::string Trimmed(std::string path) {
 
 void FinishMember(MemberHeader& header, std::string joined) {
     bool linkType = header.unixMode && (*header.unixMode & unix_mode::TypeMask) == unix_mode::Symlink;
-    if (linkType && header.method == "-lhd-") {
+    const Method* method = FindMethod(header.method);
+    const bool directoryMethod = method != nullptr && method->isDirectory;
+    if (linkType && directoryMethod) {
         std::size_t bar = joined.find('|');
         header.isSymlink = true;
         if (bar != std::string::npos) {
@@ -128,7 +131,7 @@ void FinishMember(MemberHeader& header, std::string joined) {
     header.path = Trimmed(std::move(joined));
     if (header.isSymlink) return;
     bool dirType = header.unixMode && (*header.unixMode & unix_mode::TypeMask) == unix_mode::Directory;
-    header.isDirectory = header.method == "-lhd-" || dirType || (endsInSeparator && header.originalSize == 0);
+    header.isDirectory = directoryMethod || dirType || (endsInSeparator && header.originalSize == 0);
 }
 
 void ApplySizesAndTime(MemberHeader& header, const Extensions& ext, bool unixTimeWins) {
@@ -153,10 +156,6 @@ std::string NameField(const std::uint8_t* field, std::size_t size, MemberHeader&
     name.resize(zero);
     return name;
 }
-
-// Methods whose archives were written with no extended area of their own
-// kind: PMarc keeps a comment in the level-0 area.
-bool IsPmarcMethod(const std::string& method) { return method.compare(0, 3, "-pm") == 0; }
 
 void ReadCommonFields(const std::uint8_t* b, MemberHeader& header) {
     header.method.assign(reinterpret_cast<const char*>(b + base_field::Method), base_field::MethodLength);
@@ -216,8 +215,9 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     }
     header.dataOffset = offset + length;
     std::string name = WithSlashes(NameField(b.data() + Name, n, header));
-    if ((header.dosAttribute & dos_attribute::Directory) && header.method == "-lhd-" && !name.empty() &&
-        name.back() != '/')
+    const Method* method = FindMethod(header.method);
+    if ((header.dosAttribute & dos_attribute::Directory) && method != nullptr && method->isDirectory &&
+        !name.empty() && name.back() != '/')
         name += '/';
     FinishMember(header, std::move(name));
     return {HeaderStatus::Member, {}};
@@ -249,7 +249,8 @@ HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     ApplySizesAndTime(header, ext, true);
     header.dataOffset = offset + b.size();
     // One DOS archiver's -lh7- is a method of its own, told apart by this OS ID.
-    if (header.method == "-lh7-" && header.osId == system_id::DosLk7) header.method = "-lk7-";
+    if (header.osId == system_id::DosLk7)
+        if (const Method* really = MethodOfDosLk7Archiver(header.method)) header.method = really->id;
     FinishMember(header, JoinedPath(ext, NameField(b.data() + Name, n, header)));
     return {HeaderStatus::Member, {}};
 }
@@ -304,11 +305,14 @@ HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& 
 // A method id is five letters between dashes: "-lh5-".
 bool LooksLikeMethod(const std::uint8_t* m) { return m[0] == '-' && m[base_field::MethodLength - 1] == '-'; }
 
+// Where a header may start inside a self-extractor: any -lh?- id, for
+// the methods to come, and the known ones of other letters.
 bool KnownMethodLetters(const std::uint8_t* m) {
     if (!LooksLikeMethod(m)) return false;
-    std::string id(reinterpret_cast<const char*>(m + 1), 3);
-    return (id[0] == 'l' && id[1] == 'h') || id == "lz4" || id == "lz5" || id == "lzs" || id == "pm0" || id == "pm1" ||
-           id == "pm2";
+    const std::string_view id(reinterpret_cast<const char*>(m), base_field::MethodLength);
+    if (id.substr(1, 2) == "lh") return true;
+    const Method* method = FindMethod(id);
+    return method != nullptr && method->readFrom.empty();
 }
 
 // Where the signature of a self-extractor that stores a decoy member ends,

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "lha/codec/methods.h"
+
 namespace lha {
 
 struct MemberHeader {
-    std::string method = "-lh0-";
+    std::string method{StoredMethod().id};
     std::uint64_t packedSize = 0;
     std::uint64_t originalSize = 0;
     std::int64_t mtime = 0;  // seconds since 1970, UTC

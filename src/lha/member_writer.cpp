@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lha/codec/memory_streams.h"
+#include "lha/codec/methods.h"
 #include "lha/descriptor.h"
 #include "lha/header_writer.h"
 #include "lha/long_path.h"
@@ -60,7 +61,7 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
     header.uid = static_cast<std::uint16_t>(file.info.uid);
     header.gid = static_cast<std::uint16_t>(file.info.gid);
     header.isDirectory = file.isDirectory();
-    header.method = header.isDirectory ? "-lhd-" : "-lh0-";
+    header.method = header.isDirectory ? DirectoryMethod().id : StoredMethod().id;
     header.originalSize = header.isDirectory ? 0 : static_cast<std::uint64_t>(file.info.size);
     return header;
 }
@@ -114,10 +115,10 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
         VectorSink sink(prepared.data);
         const EncodeResult result = Encode(options, memory, sink, expected - 1);
         store = result.exceededLimit || result.compressedSize >= got;
-        prepared.method = "-lh" + std::to_string(settings.encode.method) + "-";
+        prepared.method = EncodedMethod(settings.encode.method).id;
     }
     if (store) {
-        prepared.method = "-lh0-";
+        prepared.method = StoredMethod().id;
         prepared.data = std::move(bytes);
     }
     return prepared;
@@ -171,14 +172,14 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
     if (!store) {
         EncodeResult result = Encode(settings.encode, source, out, header.originalSize - 1);
         store = result.exceededLimit || result.compressedSize >= source.count;
-        header.method = "-lh" + std::to_string(settings.encode.method) + "-";
+        header.method = EncodedMethod(settings.encode.method).id;
     }
     if (store && source.error == 0) {
         // It does not shrink: start again and keep the bytes as they are.
         out.Truncate(dataStart);
         if (lseek(fd, 0, SEEK_SET) != 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
         source = FileSource(fd);
-        header.method = "-lh0-";
+        header.method = StoredMethod().id;
         Store(source, out);
     }
     if (source.error != 0) {

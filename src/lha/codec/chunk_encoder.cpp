@@ -12,6 +12,7 @@
 #include "lha/codec/bit_writer.h"
 #include "lha/codec/encoder_core.h"
 #include "lha/codec/memory_streams.h"
+#include "lha/codec/methods.h"
 
 namespace lha {
 namespace {
@@ -54,8 +55,6 @@ std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const
 
 }  // namespace
 
-int DictionaryBits(int method) { return method == 7 ? 16 : method == 6 ? 15 : 13; }
-
 ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size) {
     ChunkBits result;
     result.bytes.reserve(size - prefix + size / 8);
@@ -67,7 +66,7 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
     // The optimal parse weighs three-byte matches itself; the fast one asks
     // the finder for the nearest only.
     const int shortest = options.optimal ? 3 : 4;
-    EncoderCore core(DictionaryBits(options.method), shortest, !options.optimal, source, sink,
+    EncoderCore core(EncodedMethod(options.method).dictionaryBits, shortest, !options.optimal, source, sink,
                      std::numeric_limits<std::uint64_t>::max(), ahead);
     core.pos = static_cast<std::uint32_t>(prefix);
     if (options.optimal) {
@@ -81,7 +80,7 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
 }
 
 EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit) {
-    const std::size_t window = std::size_t{1} << DictionaryBits(options.method);
+    const std::size_t window = std::size_t{1} << EncodedMethod(options.method).dictionaryBits;
     const std::size_t inFlight = static_cast<std::size_t>(std::max(options.jobs, 1));
     BitWriter joined(out, limit);
     EncodeResult result;

@@ -14,9 +14,6 @@ struct ChunkBits {
     std::uint64_t bits = 0;
 };
 
-// The dictionary size of -lh5-, -lh6- or -lh7-, in bits.
-int DictionaryBits(int method);
-
 // Codes data[prefix, size), with data[0, prefix) the window already sent,
 // by the method and parse of `options`.
 ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size);

@@ -1,5 +1,5 @@
 #pragma once
-// The decoder of each method family, behind Decode().
+// The decoder of each method family, behind the table of methods.
 #include <cstdint>
 
 #include "lha/codec/codec.h"
