@@ -220,7 +220,7 @@ void BM_ExtractLh5(benchmark::State& state) {
         for (std::size_t i = 0; i < packed.size(); ++i) {
             MemorySource in(packed[i]);
             CountingSink out;
-            if (lha::Decode("-lh5-", in, packed[i].size(), Corpus()[i].data.size(), out) != lha::DecodeStatus::Ok)
+            if (lha::Decode("-lh5-", in, packed[i].size(), Corpus()[i].data.size(), out))
                 state.SkipWithError("decoding failed");
         }
     }
@@ -237,7 +237,7 @@ void BM_ExtractLh5(benchmark::State& state) {
     {
         MemorySource in(big);
         CountingSink out;
-        lha::Decode("-lh5-", in, big.size(), 64ull << 20, out);
+        if (lha::Decode("-lh5-", in, big.size(), 64ull << 20, out)) return state.SkipWithError("the stream does not decode");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes()));
     state.counters["reference_MB/s"] = 65;
@@ -249,9 +249,8 @@ void BM_ExtractLh5(benchmark::State& state) {
 // fixture archive of each, decoded over and over.
 void BM_DecodeOtherArchiversMethod(benchmark::State& state, const char* archiveName) {
     lha::Archive archive;
-    std::string error;
     lha::MemberHeader member;
-    if (!archive.Open(std::string(KESTRUN_SOURCE_DIR "/tests/fixtures/lzh/more/") + archiveName, error) ||
+    if (archive.Open(std::string(KESTRUN_SOURCE_DIR "/tests/fixtures/lzh/more/") + archiveName) ||
         !archive.Next(member)) {
         state.SkipWithError("no fixture archive");
         return;
@@ -261,7 +260,7 @@ void BM_DecodeOtherArchiversMethod(benchmark::State& state, const char* archiveN
     for (auto _ : state) {
         MemorySource in(packed);
         CountingSink out;
-        if (lha::Decode(member.method, in, packed.size(), member.originalSize, out) != lha::DecodeStatus::Ok)
+        if (lha::Decode(member.method, in, packed.size(), member.originalSize, out))
             state.SkipWithError("decoding failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * member.originalSize));

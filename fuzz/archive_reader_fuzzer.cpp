@@ -38,7 +38,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lha::Archive archive;
     std::string error;
-    if (!archive.Open(std::make_unique<lha::MemoryRandomAccess>(data, size), error)) return 0;
+    if (archive.Open(std::make_unique<lha::MemoryRandomAccess>(data, size))) return 0;
     lha::MemberHeader header;
     // Each member lies past the one before and inside the input, so the
     // walk ends; a header read twice would be a loop.
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lha::DisplayName(header.linkTarget);
         if (header.originalSize > kLargestDecoded) continue;
         Discard discard(header.originalSize);
-        lha::DecodeMember(archive.file(), header, discard, error, true);
+        (void)lha::DecodeMember(archive.file(), header, discard, true);
     }
     return 0;
 }

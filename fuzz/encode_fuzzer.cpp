@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = "-lh" + std::to_string(method) + "-";
     fuzz::PieceSource back(packed.bytes.data(), packed.bytes.size(), SIZE_MAX);
     VectorSink out;
-    if (lha::Decode(name, back, packed.bytes.size(), inputSize, out) != lha::DecodeStatus::Ok) std::abort();
+    if (lha::Decode(name, back, packed.bytes.size(), inputSize, out)) std::abort();
     if (out.bytes.size() != inputSize || (inputSize > 0 && std::memcmp(out.bytes.data(), input, inputSize) != 0))
         std::abort();
     return 0;

@@ -61,9 +61,9 @@ int DecodeOne(const std::uint8_t* data, std::size_t size, const std::string_view
     BoundedSink out(original);
     // The packed size may claim more than there is; the source then ends early.
     const std::uint64_t packed = (data[0] & 0x80) ? size - kHeader + 100 : size - kHeader;
-    const lha::DecodeStatus status = lha::Decode(method, in, packed, original, out);
-    if (status == lha::DecodeStatus::Ok && out.written != original) std::abort();
-    if (status == lha::DecodeStatus::Unsupported) std::abort();
+    const lha::Outcome failure = lha::Decode(method, in, packed, original, out);
+    if (!failure && out.written != original) std::abort();
+    if (failure && failure->kind() == lha::FailureKind::Unsupported) std::abort();
     return 0;
 }
 

@@ -90,8 +90,7 @@ struct ArchiveView {
 ArchiveView ViewArchive(const fs::path& path) {
     ArchiveView view;
     lha::Archive archive;
-    std::string error;
-    if (!fs::is_regular_file(path) || !archive.Open(path, error)) return view;
+    if (!fs::is_regular_file(path) || archive.Open(path)) return view;
     view.decodes = true;
     lha::MemberHeader header;
     while (archive.Next(header)) {
@@ -103,10 +102,10 @@ ArchiveView ViewArchive(const fs::path& path) {
             }
         } keep;
         keep.to = &view.contents;
-        if (header.originalSize > (1u << 24) || !lha::DecodeMember(archive.file(), header, keep, error))
+        if (header.originalSize > (1u << 24) || lha::DecodeMember(archive.file(), header, keep))
             view.decodes = false;
     }
-    view.whole = archive.error().empty();
+    view.whole = !archive.damage();
     view.decodes = view.decodes && view.whole;
     return view;
 }

@@ -9,24 +9,24 @@
 
 namespace lha {
 
-bool Archive::Open(const std::filesystem::path& path, std::string& error) {
+Outcome Archive::Open(const std::filesystem::path& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return error = std::strerror(errno), false;
+    if (fd < 0) return Failure::OfErrno(errno);
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return error = "not a file", false;
+        return Failure(FailureKind::Refused, "not a file");
     }
     permissions_ = info.st_mode & 07777;
-    return Open(std::make_unique<FileRandomAccess>(fd), error);
+    return Open(std::make_unique<FileRandomAccess>(fd));
 }
 
-bool Archive::Open(std::unique_ptr<RandomAccess> file, std::string& error, std::uint64_t expectedStart) {
+Outcome Archive::Open(std::unique_ptr<RandomAccess> file, std::uint64_t expectedStart) {
     file_ = std::move(file);
     MemberHeader header;
-    if (expectedStart > 0 && ReadHeader(*file_, expectedStart, header).status == HeaderStatus::Member) {
+    if (expectedStart > 0 && ReadHeader(*file_, expectedStart, header)) {
         first_ = position_ = expectedStart;
-        return true;
+        return std::nullopt;
     }
     std::uint8_t first[4] = {1};
     // A lone end marker is an empty archive; an Amiga program, which starts
@@ -35,22 +35,25 @@ bool Archive::Open(std::unique_ptr<RandomAccess> file, std::string& error, std::
     const std::size_t got = file_->ReadAt(0, first, sizeof first);
     if (got > 0 && first[0] == 0 && !(got == 4 && std::memcmp(first, kAmigaProgram, 4) == 0)) {
         first_ = position_ = 0;
-        return true;
+        return std::nullopt;
     }
-    if (!FindFirstHeader(*file_, first_)) return error = "not an LZH archive", false;
+    if (!FindFirstHeader(*file_, first_)) return Failure(FailureKind::Corrupt, "not an LZH archive");
     position_ = first_;
-    return true;
+    return std::nullopt;
 }
 
 bool Archive::Next(MemberHeader& header) {
     if (done_) return false;
-    HeaderResult result = ReadHeader(*file_, position_, header);
-    if (result.status == HeaderStatus::Member && !LiesInside(header)) {
-        result = {HeaderStatus::Bad, "the archive is truncated"};
+    Outcome failure;
+    bool member = ReadHeader(*file_, position_, header, failure);
+    if (member && !LiesInside(header)) {
+        member = false;
+        failure = Failure(FailureKind::Truncated, "the archive is truncated");
     }
-    if (result.status != HeaderStatus::Member) {
+    if (!member) {
         done_ = true;
-        if (result.status == HeaderStatus::Bad) error_ = result.error + " at offset " + std::to_string(position_);
+        if (failure)
+            damage_ = Failure(failure->kind(), failure->message() + " at offset " + std::to_string(position_));
         return false;
     }
     position_ = header.endOffset();

@@ -14,17 +14,17 @@ namespace lha {
 
 class Archive {
 public:
-    // Opens the file and finds its first header. False with a message when
-    // the file cannot be read or is no LZH archive.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    // Opens the file and finds its first header. Fails when the file cannot
+    // be read or is no LZH archive.
+    [[nodiscard]] Outcome Open(const std::filesystem::path& path);
     // `expectedStart`: where the first header should be, when known (the end
     // of a self-extractor's program); the file is searched otherwise.
-    bool Open(std::unique_ptr<RandomAccess> file, std::string& error, std::uint64_t expectedStart = 0);
+    [[nodiscard]] Outcome Open(std::unique_ptr<RandomAccess> file, std::uint64_t expectedStart = 0);
 
-    // The next member; false at the end, with error() set when the archive
+    // The next member; false at the end, with damage() set when the archive
     // is damaged there.
     bool Next(MemberHeader& header);
-    const std::string& error() const { return error_; }
+    const Outcome& damage() const { return damage_; }
 
     RandomAccess& file() { return *file_; }
     // Bytes before the first header: the program of a self-extracting archive.
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<RandomAccess> file_;
     std::uint64_t first_ = 0, position_ = 0;
     mode_t permissions_ = 0644;
-    std::string error_;
+    Outcome damage_;
     bool done_ = false;
 };
 

@@ -23,7 +23,7 @@ int TakeValue(const std::string& text, std::size_t& at) {
     return 1;
 }
 
-bool ParseMethod(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+Outcome ParseMethod(const std::string& text, std::size_t& at, CommandLine& line) {
     char next = at < text.size() ? Lower(text[at]) : 0;
     if (next == '5' || next == '6' || next == '7') {
         line.method = next - '0';
@@ -34,10 +34,9 @@ bool ParseMethod(const std::string& text, std::size_t& at, CommandLine& line, st
     } else if (next == '0' || next == '-') {
         ++at;
     } else {
-        error = "switch -o1 (-lh1- members) is not supported; use -o5, -o6 or -o7";
-        return false;
+        return Refusal("switch -o1 (-lh1- members) is not supported; use -o5, -o6 or -o7");
     }
-    return true;
+    return std::nullopt;
 }
 
 void ParseStore(const std::string& text, std::size_t& at, CommandLine& line) {
@@ -53,14 +52,14 @@ void ParseStore(const std::string& text, std::size_t& at, CommandLine& line) {
 }
 
 // -jN: a count of one to three digits, at least 1.
-bool ParseJobs(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+Outcome ParseJobs(const std::string& text, std::size_t& at, CommandLine& line) {
     int value = 0;
     std::size_t digits = 0;
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 3)
         value = value * 10 + (text[at++] - '0'), ++digits;
-    if (digits == 0 || value == 0) return error = "switch -j needs a number of threads, 1 or more", false;
+    if (digits == 0 || value == 0) return Refusal("switch -j needs a number of threads, 1 or more");
     line.jobs = value;
-    return true;
+    return std::nullopt;
 }
 
 bool Extracts(const CommandLine& line) { return line.command == 'e' || line.command == 'x'; }
@@ -73,36 +72,38 @@ bool HasValue(const std::string& text, std::size_t at) {
 // "/w" names a work directory, which is not needed: temporaries always go
 // beside the archive. After "-", as users of other LHA programs type it,
 // "-wDIR" or "-w=DIR" is where e and x extract to.
-bool ParseWorkDirectory(const std::string& text, std::size_t& at, CommandLine& line, std::string& error) {
+Outcome ParseWorkDirectory(const std::string& text, std::size_t& at, CommandLine& line) {
     std::string rest = text.substr(at);
     at = text.size();
-    if (text[0] != '-' || !Extracts(line) || rest == "0" || rest == "1" || rest == "+" || rest == "-") return true;
+    if (text[0] != '-' || !Extracts(line) || rest == "0" || rest == "1" || rest == "+" || rest == "-")
+        return std::nullopt;
     if (!rest.empty() && rest[0] == '=') rest.erase(0, 1);
-    if (rest.empty()) return error = "switch -w names no directory; write -wDIR or -w=DIR", false;
+    if (rest.empty()) return Refusal("switch -w names no directory; write -wDIR or -w=DIR");
     line.extractTo = rest;
-    return true;
+    return std::nullopt;
 }
 
 // Letters that mean something else to users of other LHA programs, when
 // typed after "-" without a value: refused rather than taken in a sense the
 // user did not mean.
-bool RefuseForeignMeaning(char letter, const std::string& text, std::size_t at, std::string& error) {
-    if (text[0] != '-' || HasValue(text, at)) return false;
+Outcome RefuseForeignMeaning(char letter, const std::string& text, std::size_t at) {
+    if (text[0] != '-' || HasValue(text, at)) return std::nullopt;
     if (letter == 'n')
-        error = "switch -n (a trial run) is not available; nothing was done (-n1 or -n2 only quiet the report)";
-    else if (letter == 'i')
-        error = "switch -i is not taken: e extracts without directories; -i1 matches names with their case";
-    return !error.empty();
+        return Refusal("switch -n (a trial run) is not available; nothing was done (-n1 or -n2 only quiet the report)");
+    if (letter == 'i')
+        return Refusal("switch -i is not taken: e extracts without directories; -i1 matches names with their case");
+    return std::nullopt;
 }
 
-bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error) {
+Outcome ParseSwitch(const std::string& text, CommandLine& line) {
     std::size_t at = 1;
     while (at < text.size()) {
         char letter = Lower(text[at++]);
-        if (RefuseForeignMeaning(letter, text, at, error)) return false;
+        Outcome failure = RefuseForeignMeaning(letter, text, at);
+        if (failure) return failure;
         auto ranged = [&](int& target, int top) {
             int value = TakeValue(text, at);
-            if (value > top) error = "bad value in switch " + text;
+            if (value > top) failure = Refusal("bad value in switch " + text);
             target = value;
         };
         int flag = 0;
@@ -121,21 +122,15 @@ bool ParseSwitch(const std::string& text, CommandLine& line, std::string& error)
         case 'l':
         case 's':
         case '-': ranged(flag, 2); break;
-        case 'o':
-            if (!ParseMethod(text, at, line, error)) return false;
-            break;
+        case 'o': failure = ParseMethod(text, at, line); break;
         case 'z': ParseStore(text, at, line); break;
-        case 'j':
-            if (!ParseJobs(text, at, line, error)) return false;
-            break;
-        case 'w':
-            if (!ParseWorkDirectory(text, at, line, error)) return false;
-            break;
-        default: error = std::string("unknown switch -") + letter; return false;
+        case 'j': failure = ParseJobs(text, at, line); break;
+        case 'w': failure = ParseWorkDirectory(text, at, line); break;
+        default: return Refusal(std::string("unknown switch -") + letter);
         }
-        if (!error.empty()) return false;
+        if (failure) return failure;
     }
-    return true;
+    return std::nullopt;
 }
 
 bool HasExtension(const std::string& name, bool dosSyntax) {
@@ -178,14 +173,11 @@ bool CommandLine::hasNames() const {
     return false;
 }
 
-bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line,
-                      std::string& error) {
-    if (arguments.empty()) return error = "no command", false;
+Outcome ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line) {
+    if (arguments.empty()) return Refusal("no command");
     const std::string& command = arguments[0];
-    if (command.size() != 1 || kCommands.find(Lower(command[0])) == std::string::npos) {
-        error = "unknown command '" + command + "'";
-        return false;
-    }
+    if (command.size() != 1 || kCommands.find(Lower(command[0])) == std::string::npos)
+        return Refusal("unknown command '" + command + "'");
     line.command = Lower(command[0]);
     bool switchesEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -194,7 +186,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax,
         if (argument == "--" && !switchesEnded) {
             switchesEnded = true;
         } else if (!switchesEnded && IsSwitch(argument, dosSyntax)) {
-            if (!ParseSwitch(argument, line, error)) return false;
+            if (Outcome failure = ParseSwitch(argument, line)) return failure;
         } else if (line.archive.empty()) {
             line.archive = WithArchiveExtension(argument, dosSyntax);
         } else if (IsBaseDirectory(argument, dosSyntax)) {
@@ -204,9 +196,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax,
             line.groups.back().names.push_back(argument);
         }
     }
-    if (line.archive.empty()) return error = "no archive named", false;
+    if (line.archive.empty()) return Refusal("no archive named");
     if (!line.extractTo.empty()) GiveNamesABase(line, dosSyntax);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace lha

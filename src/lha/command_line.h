@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lha/codec/failure.h"
+
 namespace lha {
 
 // Names that follow a base directory, or the current directory when the
@@ -37,7 +39,7 @@ struct CommandLine {
 };
 
 // `dosSyntax`: "/" starts switches too and "\" separates directories.
-bool ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line, std::string& error);
+[[nodiscard]] Outcome ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line);
 
 bool IsSeparator(char c, bool dosSyntax);
 

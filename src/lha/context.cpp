@@ -48,9 +48,9 @@ bool Context::OpenExisting(Archive& archive) {
         Fail("cannot find archive " + DisplayName(line.archive));
         return false;
     }
-    std::string error;
-    if (archive.Open(archivePath, error)) return true;
-    Fail(DisplayName(line.archive) + ": " + error);
+    const Outcome failure = archive.Open(archivePath);
+    if (!failure) return true;
+    Fail(DisplayName(line.archive) + ": " + failure->what());
     return false;
 }
 

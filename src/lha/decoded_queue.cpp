@@ -54,15 +54,13 @@ private:
 void DecodeInto(DecodedMember& member, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
                 bool keepData) {
     HandingSink sink(member, keepData);
-    std::string error;
     try {
-        const bool ok = DecodeMember(archive, header, sink, error, forkOnly);
-        member.Finish(ok, std::move(error));
+        member.Finish(DecodeMember(archive, header, sink, forkOnly));
     } catch (const Abandoned&) {
-        member.Finish(false, "abandoned");
+        member.Finish(Failure(FailureKind::Refused, "abandoned"));
     } catch (const std::exception& failure) {
         // The writer waits for every member it takes: it hears of this too.
-        member.Finish(false, failure.what());
+        member.Finish(Failure(FailureKind::System, failure.what()));
     }
 }
 
@@ -96,25 +94,21 @@ void DecodedMember::Hand(std::unique_lock<std::mutex>& /*held*/) {
     changed_.notify_all();
 }
 
-void DecodedMember::Finish(bool ok, std::string error) {
+void DecodedMember::Finish(Outcome failure) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!filling_.empty()) Hand(lock);
     finished_ = true;
-    ok_ = ok;
-    error_ = std::move(error);
+    failure_ = std::move(failure);
     changed_.notify_all();
 }
 
-bool DecodedMember::WriteTo(ByteSink& out, std::string& error) {
+Outcome DecodedMember::WriteTo(ByteSink& out) {
     for (;;) {
         std::vector<std::uint8_t> piece;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
-            if (waiting_.empty()) {
-                if (!ok_) error = error_;
-                return ok_;
-            }
+            if (waiting_.empty()) return failure_;
             piece = std::move(waiting_.front());
             waiting_.pop_front();
             changed_.notify_all();

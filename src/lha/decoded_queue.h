@@ -34,14 +34,14 @@ public:
 
     // The writer's side: passes the bytes on to `out` as they come, up to a
     // fault if there is one, as a streaming sink would have received them.
-    // False with the fault ("CRC error", ...).
-    bool WriteTo(ByteSink& out, std::string& error);
+    // Fails with the fault ("CRC error", ...).
+    [[nodiscard]] Outcome WriteTo(ByteSink& out);
     // The writer wants no more: the worker stops at its next piece.
     void Abandon();
 
     // The worker's side.
     void Put(const std::uint8_t* data, std::size_t size, bool keep);
-    void Finish(bool ok, std::string error);
+    void Finish(Outcome failure);
 
 private:
     void Hand(std::unique_lock<std::mutex>& lock);
@@ -51,8 +51,8 @@ private:
     std::deque<std::vector<std::uint8_t>> waiting_;
     std::vector<std::uint8_t> filling_;  // the worker's
     std::uint64_t expected_;             // decoded bytes not yet put
-    bool finished_ = false, ok_ = false, abandoned_ = false;
-    std::string error_;
+    bool finished_ = false, abandoned_ = false;
+    Outcome failure_;
 };
 
 class DecodedQueue {

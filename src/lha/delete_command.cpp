@@ -23,8 +23,8 @@ void RunDelete(Context& context) {
             deletedNames.push_back(DisplayName(LocalName(header)));
         }
     }
-    if (!archive.error().empty())
-        return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.error() +
+    if (archive.damage())
+        return context.Fail(DisplayName(context.line.archive) + " is damaged (" + archive.damage()->message() +
                             "); it was not changed");
     const std::size_t deleted = deletedNames.size();
     if (deleted == 0) return context.Warn("no member matches the names given; the archive is unchanged");
@@ -41,7 +41,7 @@ void RunDelete(Context& context) {
             context.Say(" " + std::to_string(deleted) + (deleted == 1 ? " member deleted, " : " members deleted, ") +
                         std::to_string(kept.size()) + " left");
         }
-    } catch (const WriteError& failure) {
+    } catch (const Failure& failure) {
         context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() +
                      "; the archive is unchanged");
     }

@@ -120,23 +120,24 @@ private:
 
     void Test(RandomAccess& archive, const MemberHeader& header, const std::string& name, DecodedMember* decoded) {
         DiscardSink discard;
-        std::string error;
-        if (header.isDirectory || header.isSymlink ||
-            (decoded ? decoded->WriteTo(discard, error) : DecodeMember(archive, header, discard, error)))
+        const Outcome failure = header.isDirectory || header.isSymlink ? std::nullopt
+                                : decoded                              ? decoded->WriteTo(discard)
+                                                                       : DecodeMember(archive, header, discard);
+        if (!failure)
             Report(header, DisplayName(name), "tested");
         else
-            context_.Fail(DisplayName(name) + ": " + error);
+            context_.Fail(DisplayName(name) + ": " + failure->what());
     }
 
     void Print(RandomAccess& archive, const MemberHeader& header, const std::string& name, DecodedMember* decoded) {
         if (header.isDirectory || header.isSymlink) return;
         OutputSink out(context_.env);
-        std::string error;
-        if (decoded ? decoded->WriteTo(out, error)
-                    : DecodeMember(archive, header, out, error, !context_.line.keepMacBinary))
-            Report(header, name, "printed");
+        const Outcome failure =
+            decoded ? decoded->WriteTo(out) : DecodeMember(archive, header, out, !context_.line.keepMacBinary);
+        if (failure)
+            context_.Fail(DisplayName(name) + ": " + failure->what());
         else
-            context_.Fail(DisplayName(name) + ": " + error);
+            Report(header, name, "printed");
     }
 
     MemberExtractor* ExtractorFor(int group) {
@@ -227,8 +228,7 @@ private:
 
     // Large members are read by their workers straight from the file.
     static int ArchiveFd(Archive& archive) {
-        auto* file = dynamic_cast<FileRandomAccess*>(&archive.file());
-        return file ? file->fd() : -1;
+        return archive.file().fd();
     }
 
     void ReadOne() {
@@ -267,7 +267,7 @@ void RunExtract(Context& context) {
             extraction.Member(archive.file(), member.header, member.group, member.decoded.get());
     }
     extraction.Finish();
-    if (!archive.error().empty()) context.Fail(DisplayName(context.line.archive) + ": " + archive.error());
+    if (archive.damage()) context.Fail(DisplayName(context.line.archive) + ": " + archive.damage()->what());
     if (context.line.command == 'p') return;
     if (extraction.count == 0 && context.status == 0 && context.line.hasNames())
         context.Warn("no member matches the names given");

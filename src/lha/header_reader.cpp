@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kMaxExtendedHeader = 1 << 20;  // a larger header is not an archive
 constexpr std::uint64_t kScanLimit = 256 * 1024;     // the largest stub searched past
 
-HeaderResult Bad(std::string error) { return {HeaderStatus::Bad, std::move(error)}; }
+Failure Bad(const std::string& error) {
+    return {error.rfind("truncated", 0) == 0 ? FailureKind::Truncated : FailureKind::Corrupt, error};
+}
 
 // What the extension headers carry, joined into the member once all are read.
 struct Extensions {
@@ -173,7 +175,7 @@ void ReadLevel23Fields(const std::uint8_t* b, MemberHeader& header) {
 
 // Levels 0 and 1 open alike: a size byte, a checksum over the header, the
 // fixed fields. Gives the failure, or nothing when `b` holds the header.
-std::optional<HeaderResult> ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest,
+Outcome ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest,
                                              std::vector<std::uint8_t>& b, MemberHeader& header) {
     std::uint8_t hs = 0;
     if (file.ReadAt(offset + base_field::Size, &hs, 1) != 1) return Bad("truncated header");
@@ -188,9 +190,9 @@ std::optional<HeaderResult> ReadSummedHeader(RandomAccess& file, std::uint64_t o
 using namespace level01_field;
 using namespace level23_field;
 
-HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+Outcome ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    if (auto failure = ReadSummedHeader(file, offset, Level0Shortest, b, header)) return *failure;
+    if (auto failure = ReadSummedHeader(file, offset, Level0Shortest, b, header)) return failure;
     const std::size_t length = b.size();
     std::size_t n = b[NameLength];
     if (Level0Shortest + n > length) return Bad("bad header");
@@ -220,12 +222,12 @@ HeaderResult ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& 
         !name.empty() && name.back() != '/')
         name += '/';
     FinishMember(header, std::move(name));
-    return {HeaderStatus::Member, {}};
+    return std::nullopt;
 }
 
-HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+Outcome ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
-    if (auto failure = ReadSummedHeader(file, offset, Level1Shortest, b, header)) return *failure;
+    if (auto failure = ReadSummedHeader(file, offset, Level1Shortest, b, header)) return failure;
     const std::size_t base = b.size();
     std::size_t n = b[NameLength];
     if (Level1Shortest + n > base) return Bad("bad header");
@@ -252,10 +254,10 @@ HeaderResult ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     if (header.osId == system_id::DosLk7)
         if (const Method* really = MethodOfDosLk7Archiver(header.method)) header.method = really->id;
     FinishMember(header, JoinedPath(ext, NameField(b.data() + Name, n, header)));
-    return {HeaderStatus::Member, {}};
+    return std::nullopt;
 }
 
-HeaderResult ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+Outcome ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
     std::uint8_t sizeBytes[2];
     if (file.ReadAt(offset + base_field::Size, sizeBytes, 2) != 2) return Bad("truncated header");
@@ -279,10 +281,10 @@ HeaderResult ReadLevel2(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     ApplySizesAndTime(header, ext, false);
     header.dataOffset = offset + b.size();
     FinishMember(header, JoinedPath(ext, {}));
-    return {HeaderStatus::Member, {}};
+    return std::nullopt;
 }
 
-HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+Outcome ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
     std::vector<std::uint8_t> b;
     if (!ReadBytes(file, offset, b, Level3BaseSize)) return Bad("truncated header");
     if (Get16(b.data() + Level3WordSize) != 4) return Bad("bad header");
@@ -299,7 +301,7 @@ HeaderResult ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& 
     ApplySizesAndTime(header, ext, false);
     header.dataOffset = offset + b.size();
     FinishMember(header, JoinedPath(ext, {}));
-    return {HeaderStatus::Member, {}};
+    return std::nullopt;
 }
 
 // A method id is five letters between dashes: "-lh5-".
@@ -327,32 +329,45 @@ std::size_t FirstSignature(const std::vector<std::uint8_t>& window) {
     return first;
 }
 
-}  // namespace
-
-HeaderResult ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
-    std::uint8_t b[base_field::Level + 2]{};
-    std::size_t got = file.ReadAt(offset, b, sizeof b);
-    if (got == 0 || b[base_field::Size] == 0) return {HeaderStatus::End, {}};
-    if (got <= base_field::Level) return Bad("truncated header");
-    if (!LooksLikeMethod(b + base_field::Method)) return Bad("not an LZH header");
+Outcome ReadMember(RandomAccess& file, std::uint64_t offset, const std::uint8_t* b, MemberHeader& header) {
     header = MemberHeader{};
     header.headerOffset = offset;
-    HeaderResult result;
+    Outcome failure;
     switch (b[base_field::Level]) {
-    case 0: result = ReadLevel0(file, offset, header); break;
-    case 1: result = ReadLevel1(file, offset, header); break;
-    case 2: result = ReadLevel2(file, offset, header); break;
-    case 3: result = ReadLevel3(file, offset, header); break;
+    case 0: failure = ReadLevel0(file, offset, header); break;
+    case 1: failure = ReadLevel1(file, offset, header); break;
+    case 2: failure = ReadLevel2(file, offset, header); break;
+    case 3: failure = ReadLevel3(file, offset, header); break;
     default: return Bad("unknown header level " + std::to_string(b[base_field::Level]));
     }
-    if (result.status == HeaderStatus::Member && header.path.find('\0') != std::string::npos)
-        return Bad("a member name holds a zero byte");
-    return result;
+    if (!failure && header.path.find('\0') != std::string::npos) return Bad("a member name holds a zero byte");
+    return failure;
+}
+
+}  // namespace
+
+bool ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header, Outcome& failure) {
+    failure.reset();
+    std::uint8_t b[base_field::Level + 2]{};
+    std::size_t got = file.ReadAt(offset, b, sizeof b);
+    if (got == 0 || b[base_field::Size] == 0) return false;
+    if (got <= base_field::Level)
+        failure = Bad("truncated header");
+    else if (!LooksLikeMethod(b + base_field::Method))
+        failure = Bad("not an LZH header");
+    else
+        failure = ReadMember(file, offset, b, header);
+    return !failure;
+}
+
+bool ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) {
+    Outcome ignored;
+    return ReadHeader(file, offset, header, ignored);
 }
 
 bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
     MemberHeader header;
-    if (ReadHeader(file, 0, header).status == HeaderStatus::Member) return offset = 0, true;
+    if (ReadHeader(file, 0, header)) return offset = 0, true;
     std::vector<std::uint8_t> window(std::min<std::uint64_t>(file.Size(), kScanLimit + 32));
     window.resize(file.ReadAt(0, window.data(), window.size()));
     // Some self-extractors carry a member of their own (their usage text)
@@ -362,7 +377,7 @@ bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
     for (std::size_t p = 1; p + base_field::Level < window.size() && p < kScanLimit; ++p) {
         if (!KnownMethodLetters(window.data() + p + base_field::Method)) continue;
         if (window[p + base_field::Level] > 3) continue;
-        if (ReadHeader(file, p, header).status != HeaderStatus::Member) continue;
+        if (!ReadHeader(file, p, header)) continue;
         if (decoy || p < decoyAfter || header.endOffset() >= window.size()) return offset = p, true;
         decoy = p;
         p = header.endOffset() - 1;

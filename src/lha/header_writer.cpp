@@ -75,11 +75,11 @@ std::uint8_t Checksum(const std::vector<std::uint8_t>& bytes, std::size_t from, 
     return static_cast<std::uint8_t>(sum);
 }
 
-bool Level0(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
+Outcome Level0(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     std::string path = WithSeparator(header.isSymlink ? header.path + "|" + header.linkTarget : header.path, '\\');
     if (header.isDirectory) path += '\\';
-    if (path.size() > kLongestLevel0Name) return error = "name too long for header level 0", false;
-    if (header.originalSize > k32Bits) return error = "too large for header level 0 (use -h2)", false;
+    if (path.size() > kLongestLevel0Name) return Refusal("name too long for header level 0");
+    if (header.originalSize > k32Bits) return Refusal("too large for header level 0 (use -h2)");
     out.assign(2, 0);
     PutMethodAndSizes(out, header, header.packedSize);
     Put32(out, ToDosTime(header.mtime));
@@ -97,11 +97,11 @@ bool Level0(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     Put16(out, header.gid.value_or(0));
     out[base_field::Size] = static_cast<std::uint8_t>(out.size() - 2);
     out[base_field::Checksum] = Checksum(out, base_field::SummedFrom, out.size());
-    return true;
+    return std::nullopt;
 }
 
-bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
-    if (header.originalSize > k32Bits) return error = "too large for header level 1 (use -h2)", false;
+Outcome Level1(const MemberHeader& header, std::vector<std::uint8_t>& out) {
+    if (header.originalSize > k32Bits) return Refusal("too large for header level 1 (use -h2)");
     SplitName split = Split(header);
     bool longName = split.name.size() > kLongestLevel1Name;
     std::vector<std::uint8_t> extensions;
@@ -117,7 +117,7 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     std::uint16_t firstSize = Get16(extensions.data());
     extensions.erase(extensions.begin(), extensions.begin() + 2);
     std::uint64_t skip = header.packedSize + extensions.size();
-    if (skip > k32Bits) return error = "too large for header level 1 (use -h2)", false;
+    if (skip > k32Bits) return Refusal("too large for header level 1 (use -h2)");
     std::string name = longName ? std::string{} : split.name;
     out.assign(2, 0);
     PutMethodAndSizes(out, header, skip);
@@ -135,10 +135,10 @@ bool Level1(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     std::size_t crcAt = out.size() + crcExtension + extension_field::Payload;
     out.insert(out.end(), extensions.begin(), extensions.end());
     Set16(out, crcAt, Crc16(0, out.data(), out.size()));
-    return true;
+    return std::nullopt;
 }
 
-bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::string& error) {
+Outcome Level2(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     SplitName split = Split(header);
     bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
     std::vector<std::uint8_t> extensions;
@@ -155,7 +155,7 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     // Readers disagree about the usual pad byte, so the CRC extension grows
     // by one byte instead.
     bool grow = length % 256 == 0;
-    if (length + grow > 0xFFFF) return error = "name too long for header level 2", false;
+    if (length + grow > 0xFFFF) return Refusal("name too long for header level 2");
     std::vector<std::uint8_t> crcExtension;
     PutExtension(crcExtension, extension_type::HeaderCrc, [&](auto& o) { o.insert(o.end(), grow ? 3 : 2, 0); });
     out.clear();
@@ -171,17 +171,17 @@ bool Level2(const MemberHeader& header, std::vector<std::uint8_t>& out, std::str
     Put16(out, 0);
     Set16(out, base_field::Size, static_cast<unsigned>(out.size()));
     Set16(out, level23_field::Level2FirstExtensionSize + 2 + extension_field::Payload, Crc16(0, out.data(), out.size()));
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes, std::string& error) {
+Outcome EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes) {
     switch (header.level) {
-    case 0: return Level0(header, bytes, error);
-    case 1: return Level1(header, bytes, error);
-    case 2: return Level2(header, bytes, error);
-    default: error = "header level " + std::to_string(header.level) + " cannot be written"; return false;
+    case 0: return Level0(header, bytes);
+    case 1: return Level1(header, bytes);
+    case 2: return Level2(header, bytes);
+    default: return Refusal("header level " + std::to_string(header.level) + " cannot be written");
     }
 }
 

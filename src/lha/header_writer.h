@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lha/codec/failure.h"
 #include "lha/member_header.h"
 
 namespace lha {
@@ -11,7 +12,7 @@ namespace lha {
 // The header bytes for `header` at `header.level`. Its size depends only on
 // the name, the level and whether sizes pass 32 bits, so a header written
 // before the data can be rewritten in place once sizes and CRC are known.
-// False with a message when the member cannot be written at that level.
-bool EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes, std::string& error);
+// Fails (Refused) when the member cannot be written at that level.
+[[nodiscard]] Outcome EncodeHeader(const MemberHeader& header, std::vector<std::uint8_t>& bytes);
 
 }  // namespace lha

@@ -88,7 +88,7 @@ void RunList(Context& context) {
                   count == 1 ? "file" : "files", static_cast<unsigned long long>(original),
                   static_cast<unsigned long long>(packed), Ratio(packed, original).c_str());
     context.Say(total);
-    if (!archive.error().empty()) context.Fail(DisplayName(context.line.archive) + ": " + archive.error());
+    if (archive.damage()) context.Fail(DisplayName(context.line.archive) + ": " + archive.damage()->what());
 }
 
 }  // namespace lha

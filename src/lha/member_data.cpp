@@ -11,23 +11,27 @@ void CrcSink::Write(const std::uint8_t* data, std::size_t size) {
     if (next_) next_->Write(data, size);
 }
 
-bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error, bool forkOnly) {
-    if (!CanDecode(header.method)) return error = "unknown method " + DisplayName(header.method), false;
-    if (header.endOffset() > archive.Size()) return error = "truncated data", false;
+namespace {
+
+Failure UnknownMethod(const MemberHeader& header) {
+    return {FailureKind::Unsupported, "unknown method " + DisplayName(header.method)};
+}
+Failure TruncatedData() { return {FailureKind::Truncated, "truncated data"}; }
+
+}  // namespace
+
+Outcome DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, bool forkOnly) {
+    if (!CanDecode(header.method)) return UnknownMethod(header);
+    if (header.endOffset() > archive.Size()) return TruncatedData();
     RangeSource source(archive, header.dataOffset, header.packedSize);
     ForkSink fork(header, out);
     CrcSink checked(forkOnly ? &fork : &out);
-    const DecodeStatus status = Decode(header.method, source, header.packedSize, header.originalSize, checked);
+    Outcome failure = Decode(header.method, source, header.packedSize, header.originalSize, checked);
     fork.Finish();
-    switch (status) {
-    case DecodeStatus::Ok: break;
-    case DecodeStatus::Truncated: return error = "truncated data", false;
-    case DecodeStatus::Unsupported: return error = "unknown method " + DisplayName(header.method), false;
-    case DecodeStatus::Corrupt: return error = "corrupt data", false;
-    }
-    if (checked.count() != header.originalSize) return error = "truncated data", false;
-    if (checked.crc() != header.crc) return error = "CRC error", false;
-    return true;
+    if (failure) return failure->kind() == FailureKind::Unsupported ? UnknownMethod(header) : *failure;
+    if (checked.count() != header.originalSize) return TruncatedData();
+    if (checked.crc() != header.crc) return Failure(FailureKind::Corrupt, "CRC error");
+    return std::nullopt;
 }
 
 }  // namespace lha

@@ -23,12 +23,12 @@ private:
     std::uint64_t count_ = 0;
 };
 
-// Decodes the member into `out`. False with a message ("CRC error",
-// "truncated data", "unknown method -lhx-", ...) when the data is not good;
-// `out` may then have received some of it. `forkOnly`: of a MacLHA member
-// wrapped in MacBinary only its fork goes to `out`; the CRC is checked over
-// the whole stream.
-bool DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out, std::string& error,
-                  bool forkOnly = false);
+// Decodes the member into `out`. Fails ("CRC error", "truncated data",
+// "unknown method -lhx-", ...) when the data is not good; `out` may then
+// have received some of it. `forkOnly`: of a MacLHA member wrapped in
+// MacBinary only its fork goes to `out`; the CRC is checked over the whole
+// stream.
+[[nodiscard]] Outcome DecodeMember(RandomAccess& archive, const MemberHeader& header, ByteSink& out,
+                                   bool forkOnly = false);
 
 }  // namespace lha

@@ -159,13 +159,11 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     }
     try {
         OutputFile out(directoryFd, target, OutputFile::Unfinished::UnnamedWherePossible);
-        if (decoded) {
-            if (!decoded->WriteTo(out, result.message)) return result;
-        } else if (!DecodeMember(archive, header, out, result.message, !options.keepMacBinary)) {
-            return result;
-        }
+        const Outcome failure =
+            decoded ? decoded->WriteTo(out) : DecodeMember(archive, header, out, !options.keepMacBinary);
+        if (failure) return result.message = failure->what(), result;
         out.Commit(FileMode(header, umask_), false, header.mtime);
-    } catch (const WriteError& failure) {
+    } catch (const Failure& failure) {
         result.message = std::string("cannot write: ") + failure.what();
         return result;
     }

@@ -66,18 +66,20 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
     return header;
 }
 
-// The header's final fields; false, the output as it was, when the header
-// would change size (the file grew while being read).
-bool FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, std::size_t firstSize,
-                  std::string& error) {
+Failure CannotRead(int error) { return {FailureKind::System, std::string("cannot read: ") + std::strerror(error), error}; }
+
+// The header's final fields; a failure, the output as it was, when the
+// header would change size (the file grew while being read).
+Outcome FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start, std::size_t firstSize) {
     std::vector<std::uint8_t> final;
-    if (!EncodeHeader(header, final, error) || final.size() != firstSize) {
+    Outcome failure = EncodeHeader(header, final);
+    if (failure || final.size() != firstSize) {
         out.Truncate(start);
-        if (error.empty()) error = "it grew while being read";
-        return false;
+        if (!failure) failure = Failure(FailureKind::Refused, "it grew while being read");
+        return failure;
     }
     out.Overwrite(start, final);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
     struct stat before {};
     if (input.get() < 0 || fstat(input.get(), &before) != 0)
-        return prepared.error = errno, prepared.ready = true, prepared;
+        return prepared.failure = CannotRead(errno), prepared.ready = true, prepared;
     FileSource source(input.get());
     // Room for the size found and one byte more, to tell a file that grew.
     std::vector<std::uint8_t> bytes(
@@ -98,7 +100,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
         if (got == bytes.size() && got <= kPreparedLimit)
             bytes.resize(std::min<std::size_t>(2 * got, kPreparedLimit + 1));
     }
-    if (source.error != 0) return prepared.error = source.error, prepared.ready = true, prepared;
+    if (source.error != 0) return prepared.failure = CannotRead(source.error), prepared.ready = true, prepared;
     if (got > kPreparedLimit) return prepared;
     bytes.resize(got);
     prepared.ready = true;
@@ -124,13 +126,13 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     return prepared;
 }
 
-bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
-                   const PreparedMember& prepared, WrittenMember& written, std::string& error) {
+Outcome WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
+                      const PreparedMember& prepared, WrittenMember& written) {
     MemberHeader& header = written.header;
     header = HeaderFor(file, settings.level);
     std::vector<std::uint8_t> bytes;
-    if (!EncodeHeader(header, bytes, error)) return false;
-    if (prepared.error != 0) return error = std::string("cannot read: ") + std::strerror(prepared.error), false;
+    if (Outcome failure = EncodeHeader(header, bytes)) return failure;
+    if (prepared.failure) return prepared.failure;
     const std::uint64_t start = out.Position();
     header.headerOffset = start;
     out.Write(bytes.data(), bytes.size());
@@ -140,31 +142,30 @@ bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings&
     header.originalSize = prepared.count;
     header.packedSize = prepared.data.size();
     header.crc = prepared.crc;
-    if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
+    if (Outcome failure = FinishHeader(out, header, start, bytes.size())) return failure;
     written.sourceCrc = prepared.crc;
     written.readState = prepared.readState;
     written.readSteadily = prepared.readSteadily;
-    return true;
+    return std::nullopt;
 }
 
-bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written,
-                 std::string& error) {
+Outcome WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written) {
     MemberHeader& header = written.header;
     header = HeaderFor(file, settings.level);
     std::vector<std::uint8_t> bytes;
-    if (!EncodeHeader(header, bytes, error)) return false;
+    if (Outcome failure = EncodeHeader(header, bytes)) return failure;
     std::uint64_t start = out.Position();
     header.headerOffset = start;
     if (header.isDirectory) {
         out.Write(bytes.data(), bytes.size());
         header.dataOffset = out.Position();
-        return true;
+        return std::nullopt;
     }
     Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
     int fd = input.get();
-    if (fd < 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
+    if (fd < 0) return CannotRead(errno);
     struct stat before {};
-    if (fstat(fd, &before) != 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
+    if (fstat(fd, &before) != 0) return CannotRead(errno);
     out.Write(bytes.data(), bytes.size());
     std::uint64_t dataStart = out.Position();
     FileSource source(fd);
@@ -177,24 +178,24 @@ bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& s
     if (store && source.error == 0) {
         // It does not shrink: start again and keep the bytes as they are.
         out.Truncate(dataStart);
-        if (lseek(fd, 0, SEEK_SET) != 0) return error = std::string("cannot read: ") + std::strerror(errno), false;
+        if (lseek(fd, 0, SEEK_SET) != 0) return CannotRead(errno);
         source = FileSource(fd);
         header.method = StoredMethod().id;
         Store(source, out);
     }
     if (source.error != 0) {
         out.Truncate(start);
-        return error = std::string("cannot read: ") + std::strerror(source.error), false;
+        return CannotRead(source.error);
     }
     header.originalSize = source.count;
     header.packedSize = out.Position() - dataStart;
     header.crc = source.crc;
     header.dataOffset = dataStart;
-    if (!FinishHeader(out, header, start, bytes.size(), error)) return false;
+    if (Outcome failure = FinishHeader(out, header, start, bytes.size())) return failure;
     written.sourceCrc = source.crc;
     written.readSteadily = fstat(fd, &written.readState) == 0 && SameFileState(before, written.readState) &&
                            static_cast<std::uint64_t>(written.readState.st_size) == source.count;
-    return true;
+    return std::nullopt;
 }
 
 bool SameFileState(const struct stat& a, const struct stat& b) {

@@ -32,17 +32,17 @@ struct WrittenMember {
 // and modification and change times to the nanosecond.
 bool SameFileState(const struct stat& a, const struct stat& b);
 
-// Appends the file as a member. False with a message, the output as it was,
-// when the file cannot be read or the member cannot be written at that
-// level; a WriteError from the output passes through.
-bool WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings, WrittenMember& written,
-                 std::string& error);
+// Appends the file as a member. Fails, the output as it was, when the file
+// cannot be read or the member cannot be written at that level; a Failure
+// the output throws passes through.
+[[nodiscard]] Outcome WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
+                                  WrittenMember& written);
 
 // A file read and compressed in memory, ahead of its turn to be written.
 // PrepareMember touches nothing but the file, so it may run on any thread.
 struct PreparedMember {
     bool ready = false;  // false: not small enough after all; write it with WriteMember
-    int error = 0;       // errno of a failed open or read
+    Outcome failure;     // a failed open or read
     std::string method;
     std::vector<std::uint8_t> data;  // what follows the header
     std::uint16_t crc = 0;
@@ -56,8 +56,8 @@ constexpr std::uint64_t kPreparedLimit = 4 * std::uint64_t{kEncodeChunk};
 
 PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings);
 // Appends a prepared file as a member, as WriteMember would have written it.
-bool WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
-                   const PreparedMember& prepared, WrittenMember& written, std::string& error);
+[[nodiscard]] Outcome WritePrepared(OutputFile& out, const SourceFile& file, const WriteSettings& settings,
+                                    const PreparedMember& prepared, WrittenMember& written);
 
 // Appends a member of another archive as it is, header and data.
 void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header);

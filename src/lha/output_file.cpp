@@ -28,8 +28,8 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) 
     while (size > 0) {
         ssize_t done = pwrite(fd, data, size, offset);
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) throw WriteError(errno);
-        if (done == 0) throw WriteError(ENOSPC);
+        if (done < 0) throw Failure::OfErrno(errno);
+        if (done == 0) throw Failure::OfErrno(ENOSPC);
         data += done;
         size -= static_cast<std::size_t>(done);
         offset += done;
@@ -51,8 +51,6 @@ std::string TemporaryNameFor(const std::string& name) {
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace
-
-WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
 
 OutputFile::OutputFile(int directoryFd, const std::string& name, Unfinished unfinished)
     : directoryFd_(directoryFd), name_(name) {
@@ -82,7 +80,7 @@ void OutputFile::CreateNamed() {
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporaryName_ = TemporaryNameFor(name_);
         fd_ = openat(directoryFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw WriteError(errno);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw Failure::OfErrno(errno);
     }
     NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
 }
@@ -125,29 +123,29 @@ void OutputFile::Overwrite(std::uint64_t offset, const std::vector<std::uint8_t>
 
 void OutputFile::Truncate(std::uint64_t offset) {
     Flush();
-    if (ftruncate(fd_, static_cast<off_t>(offset)) != 0) throw WriteError(errno);
+    if (ftruncate(fd_, static_cast<off_t>(offset)) != 0) throw Failure::OfErrno(errno);
     position_ = offset;
 }
 
 void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtime) {
     Flush();
-    if (fchmod(fd_, mode) != 0) throw WriteError(errno);
+    if (fchmod(fd_, mode) != 0) throw Failure::OfErrno(errno);
     if (mtime) {
         struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*mtime), 0}};
         futimens(fd_, times);
     }
-    if (sync && fsync(fd_) != 0) throw WriteError(errno);
+    if (sync && fsync(fd_) != 0) throw Failure::OfErrno(errno);
     if (unnamed_) LinkUnnamed();
     if (close(fd_) != 0) {
         const int error = errno;
         fd_ = -1;
         // Linked under its final name already: a file not known to be whole goes.
         if (unnamed_ && temporaryName_.empty()) unlinkat(directoryFd_, name_.c_str(), 0);
-        throw WriteError(error);
+        throw Failure::OfErrno(error);
     }
     fd_ = -1;
     if (!temporaryName_.empty() && renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
-        throw WriteError(errno);
+        throw Failure::OfErrno(errno);
     committed_ = true;
     ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
     if (sync) fsync(directoryFd_);
@@ -156,7 +154,7 @@ void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtim
 void OutputFile::LinkUnnamed() {
     const std::string self = DescriptorPath(fd_);
     if (linkat(AT_FDCWD, self.c_str(), directoryFd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
-    if (errno != EEXIST) throw WriteError(errno);
+    if (errno != EEXIST) throw Failure::OfErrno(errno);
     // The name is taken: linked under a temporary name first, then renamed
     // over it. Noted at once, so that a signal finds no unnoted name.
     const kestrun::EndingSignalsHeld held;
@@ -165,7 +163,7 @@ void OutputFile::LinkUnnamed() {
         if (linkat(AT_FDCWD, self.c_str(), directoryFd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
             temporaryName_ = candidate;
         else if (errno != EEXIST || attempt > 100)
-            throw WriteError(errno);
+            throw Failure::OfErrno(errno);
     }
     NoteUnfinishedFile(directoryFd_, temporaryName_.c_str());
 }

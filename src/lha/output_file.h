@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,21 +15,14 @@
 
 namespace lha {
 
-// A write that failed: the disk is full, a size limit, an I/O error.
-class WriteError : public std::runtime_error {
-public:
-    explicit WriteError(int error);
-    int error() const { return error_; }
-
-private:
-    int error_;
-};
+// A write that fails (the disk is full, a size limit, an I/O error) throws
+// a Failure of kind System.
 
 class OutputFile : public ByteSink {
 public:
     enum class Unfinished { Named, UnnamedWherePossible };
     // Creates the temporary file in `directoryFd` (not owned) for `name`.
-    // Throws WriteError when it cannot be created. `UnnamedWherePossible`:
+    // Throws a Failure when it cannot be created. `UnnamedWherePossible`:
     // a file without a name, linked into the directory by Commit.
     OutputFile(int directoryFd, const std::string& name, Unfinished unfinished = Unfinished::Named);
     ~OutputFile() override;  // removes the temporary file unless committed

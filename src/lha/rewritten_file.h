@@ -21,9 +21,9 @@ public:
     explicit RewrittenFile(const std::filesystem::path& directory);
     bool reached() const { return directory_.get() >= 0; }
 
-    // Starts the file that becomes `name` in the directory. Throws WriteError.
+    // Starts the file that becomes `name` in the directory. Throws a Failure.
     OutputFile& Start(const std::string& name);
-    // Syncs the file started and renames it over its name. Throws WriteError.
+    // Syncs the file started and renames it over its name. Throws a Failure.
     void Commit(mode_t permissions);
 
     // What the umask leaves of `permissions` for a file made afresh.

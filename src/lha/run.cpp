@@ -24,12 +24,12 @@ const char kUsage[] =
 constexpr int kMostJobs = 256;
 
 // The threads -j did not set: KESTRUN_JOBS, or every core.
-bool DefaultJobs(CommandLine& line, std::string& error) {
+Outcome DefaultJobs(CommandLine& line) {
     if (line.jobs == 0) {
         if (const char* text = std::getenv("KESTRUN_JOBS"); text != nullptr && *text != 0) {
             char* end = nullptr;
             const long value = std::strtol(text, &end, 10);
-            if (*end != 0 || value < 1) return error = "KESTRUN_JOBS must be a number of threads, 1 or more", false;
+            if (*end != 0 || value < 1) return Refusal("KESTRUN_JOBS must be a number of threads, 1 or more");
             line.jobs = static_cast<int>(value < kMostJobs ? value : kMostJobs);
         } else {
             const unsigned cores = std::thread::hardware_concurrency();
@@ -37,7 +37,7 @@ bool DefaultJobs(CommandLine& line, std::string& error) {
         }
     }
     if (line.jobs > kMostJobs) line.jobs = kMostJobs;
-    return true;
+    return std::nullopt;
 }
 
 void RunCommand(Context& context) {
@@ -65,9 +65,10 @@ int Run(Environment& environment, const std::vector<std::string>& arguments) {
         return 0;
     }
     CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(arguments, environment.slashStartsSwitch(), line, error) || !DefaultJobs(line, error)) {
-        environment.err("lha: " + error + "; run lha without arguments for help\n");
+    Outcome failure = ParseCommandLine(arguments, environment.slashStartsSwitch(), line);
+    if (!failure) failure = DefaultJobs(line);
+    if (failure) {
+        environment.err("lha: " + failure->message() + "; run lha without arguments for help\n");
         return 2;
     }
     Context context(environment, std::move(line));

@@ -37,7 +37,7 @@ void RunSelfExtracting(Context& context) {
     MemberHeader header;
     std::size_t members = 0;
     while (archive.Next(header)) ++members;
-    if (!archive.error().empty()) return context.Fail(shown + " is damaged (" + archive.error() + ")");
+    if (archive.damage()) return context.Fail(shown + " is damaged (" + archive.damage()->message() + ")");
     std::filesystem::path stubPath;
     std::string error;
     if (!FindSelfExtractorStub(stubPath, error)) return context.Fail(error);
@@ -59,7 +59,7 @@ void RunSelfExtracting(Context& context) {
         rewritten.Commit(RewrittenFile::UnderUmask(0777));
         context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) +
                     (members == 1 ? " member, " : " members, ") + std::to_string(out.Position()) + " bytes");
-    } catch (const WriteError& failure) {
+    } catch (const Failure& failure) {
         context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());
     }
 }

@@ -64,7 +64,7 @@ private:
             OutputFile& out = rewritten.Start(context_.archivePath.filename().string());
             Collect(out);
             if (Plan()) Write(rewritten, out, exists);
-        } catch (const WriteError& failure) {
+        } catch (const Failure& failure) {
             context_.Fail("cannot write " + Shown() + ": " + failure.what() +
                           (exists ? "; the archive is unchanged" : "; no archive was made"));
         }
@@ -79,8 +79,8 @@ private:
         }
         MemberHeader header;
         while (old_.Next(header)) oldMembers_.push_back(header);
-        if (!old_.error().empty()) {
-            context_.Fail(Shown() + " is damaged (" + old_.error() + "); it was not changed");
+        if (old_.damage()) {
+            context_.Fail(Shown() + " is damaged (" + old_.damage()->message() + "); it was not changed");
             return false;
         }
         oldMode_ = old_.permissions();
@@ -203,12 +203,11 @@ private:
     bool AddFile(OutputFile& out, const Planned& entry, const std::optional<PreparedMember>& prepared) {
         const SourceFile& file = files_[entry.file];
         Moved moved{entry.file, {}};
-        std::string error;
-        const bool written = prepared && prepared->ready
-                                 ? WritePrepared(out, file, SettingsFor(file), *prepared, moved.member, error)
-                                 : WriteMember(out, file, SettingsFor(file), moved.member, error);
-        if (!written) {
-            context_.Warn(DisplayName(file.memberName) + ": " + error +
+        const Outcome failure = prepared && prepared->ready
+                                    ? WritePrepared(out, file, SettingsFor(file), *prepared, moved.member)
+                                    : WriteMember(out, file, SettingsFor(file), moved.member);
+        if (failure) {
+            context_.Warn(DisplayName(file.memberName) + ": " + failure->message() +
                           (entry.old >= 0 ? "; the old copy stays" : "; not added"));
             return false;
         }
@@ -237,9 +236,9 @@ private:
 
     void DeleteMovedFiles() {
         Archive check;
-        std::string error;
-        if (!check.Open(context_.archivePath, error))
+        if (check.Open(context_.archivePath))
             return context_.Fail("cannot read back " + Shown() + "; no file deleted");
+        std::string error;
         std::map<std::uint64_t, MemberHeader> written;
         MemberHeader header;
         while (check.Next(header)) written[header.headerOffset] = header;
@@ -266,8 +265,8 @@ private:
         if (found == written.end() || found->second.crc != moved.member.sourceCrc)
             return error = "its copy in the archive does not check", false;
         CrcSink discard;
-        if (!DecodeMember(check.file(), found->second, discard, error))
-            return error = "its copy in the archive: " + error, false;
+        if (const Outcome failure = DecodeMember(check.file(), found->second, discard))
+            return error = std::string("its copy in the archive: ") + failure->what(), false;
         return true;
     }
 

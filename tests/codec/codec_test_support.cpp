@@ -239,13 +239,14 @@ Bytes FibonacciBytes() {
     return data;
 }
 
-lha::DecodeStatus DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
-                            std::size_t piece) {
+DecodeResult DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
+                       std::size_t piece) {
     MemorySource in(packed, piece);
     MemorySink sink;
-    const lha::DecodeStatus status = lha::Decode(method, in, packed.size(), originalSize, sink);
+    const lha::Outcome failure = lha::Decode(method, in, packed.size(), originalSize, sink);
     out = std::move(sink.bytes);
-    return status;
+    if (failure) return failure->kind();
+    return Decoded;
 }
 
 Bytes EncodeAll(const lha::EncodeOptions& options, const Bytes& data, lha::EncodeResult* result, std::uint64_t limit) {

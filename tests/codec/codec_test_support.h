@@ -3,6 +3,7 @@
 // a member's packed data in an archive, and a minimal archive writer for
 // checking our output with other authors' readers.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,11 @@ Bytes SampleText(std::size_t size);
 // would be longer than 16 bits.
 Bytes FibonacciBytes();
 
-lha::DecodeStatus DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
-                            std::size_t piece = SIZE_MAX);
+// How a decode ended: Decoded, or the kind of its failure.
+using DecodeResult = std::optional<lha::FailureKind>;
+constexpr DecodeResult Decoded = std::nullopt;
+DecodeResult DecodeAll(const std::string& method, const Bytes& packed, std::uint64_t originalSize, Bytes& out,
+                       std::size_t piece = SIZE_MAX);
 Bytes EncodeAll(const lha::EncodeOptions& options, const Bytes& data, lha::EncodeResult* result = nullptr,
                 std::uint64_t limit = UINT64_MAX);
 

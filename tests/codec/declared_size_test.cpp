@@ -49,7 +49,7 @@ TEST(DeclaredSize, ShortStaticHuffmanMemberClaimingMore) {
     for (std::uint64_t packedSize : {packed.size(), packed.size() + 100}) {
         MemorySource in(packed);
         MemorySink sink;
-        lha::Decode("-lh7-", in, packedSize, 261989, sink);
+        (void)lha::Decode("-lh7-", in, packedSize, 261989, sink);  // only the size written matters
         EXPECT_LE(sink.bytes.size(), 261989u);
     }
 }

@@ -47,7 +47,7 @@ TEST(FixtureDecode, EveryMemberMatchesTheManifest) {
         ASSERT_TRUE(lha::CanDecode(m.method)) << m.method;
         for (std::size_t piece : {std::size_t{1}, std::size_t{4093}, SIZE_MAX}) {
             Bytes out;
-            ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, out, piece), lha::DecodeStatus::Ok) << m.method;
+            ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, out, piece), Decoded) << m.method;
             ASSERT_EQ(out.size(), row.size);
             EXPECT_EQ(Sha256Hex(out), row.sha256);
             EXPECT_EQ(lha::Crc16(0, out.data(), out.size()), m.crc);
@@ -63,15 +63,15 @@ TEST(FixtureDecode, DamagedMembersAreReported) {
          {std::size_t{0}, std::size_t{1}, std::size_t{40}, m.packed.size() / 2, m.packed.size() - 1}) {
         Bytes cut(m.packed.begin(), m.packed.begin() + keep);
         Bytes out;
-        EXPECT_EQ(DecodeAll(m.method, cut, m.originalSize, out), lha::DecodeStatus::Truncated) << keep;
+        EXPECT_EQ(DecodeAll(m.method, cut, m.originalSize, out), lha::FailureKind::Truncated) << keep;
         EXPECT_LE(out.size(), m.originalSize);
     }
     for (std::size_t at = 0; at < m.packed.size(); at += 997) {
         Bytes damaged = m.packed;
         damaged[at] ^= 0x5A;
         Bytes out;
-        const lha::DecodeStatus status = DecodeAll(m.method, damaged, m.originalSize, out);
-        if (status == lha::DecodeStatus::Ok) {
+        const DecodeResult status = DecodeAll(m.method, damaged, m.originalSize, out);
+        if (status == Decoded) {
             EXPECT_EQ(out.size(), m.originalSize);
             EXPECT_NE(lha::Crc16(0, out.data(), out.size()), m.crc) << at;
         }

@@ -48,7 +48,7 @@ TEST(HuffmanLengths, DeepCodesRoundTrip) {
         for (bool optimal : {false, true}) {
             const Bytes packed = EncodeAll({method, optimal, kQuickRestarts}, data);
             Bytes out;
-            ASSERT_EQ(DecodeAll("-lh" + std::to_string(method) + "-", packed, data.size(), out), lha::DecodeStatus::Ok);
+            ASSERT_EQ(DecodeAll("-lh" + std::to_string(method) + "-", packed, data.size(), out), Decoded);
             EXPECT_TRUE(out == data);
         }
     }

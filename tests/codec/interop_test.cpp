@@ -119,7 +119,7 @@ TEST_F(Interop, OldMethodsDecodeAsLhasaDecodes) {
         EXPECT_TRUE(LhasaExtract(Archive(c.method, sample, packed), status) == sample);
         EXPECT_EQ(status, 0);
         Bytes ours;
-        ASSERT_EQ(DecodeAll(c.method, packed, sample.size(), ours, 777), lha::DecodeStatus::Ok);
+        ASSERT_EQ(DecodeAll(c.method, packed, sample.size(), ours, 777), Decoded);
         EXPECT_TRUE(ours == sample);
     }
 }
@@ -141,7 +141,7 @@ TEST_F(Interop, InitialRingsAgreeWithLhasa) {
         for (std::uint32_t o = 0; o < r.size - r.longest; o += r.longest) offsets.push_back(o);
         const Bytes packed = r.copies(offsets, r.longest);
         Bytes ours;
-        ASSERT_EQ(DecodeAll(r.method, packed, r.longest * offsets.size(), ours), lha::DecodeStatus::Ok);
+        ASSERT_EQ(DecodeAll(r.method, packed, r.longest * offsets.size(), ours), Decoded);
         int status = 0;
         EXPECT_TRUE(LhasaExtract(Archive(r.method, ours, packed), status) == ours);
         EXPECT_EQ(status, 0);

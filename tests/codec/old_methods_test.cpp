@@ -16,7 +16,7 @@ TEST(OldMethods, KnownAndUnknownMethods) {
     for (const char* method : {"-lh2-", "-lh3-", "", "-LH5-", "-pms-"}) {
         EXPECT_FALSE(lha::CanDecode(method)) << method;
         Bytes out;
-        EXPECT_EQ(DecodeAll(method, {1, 2, 3}, 3, out), lha::DecodeStatus::Unsupported) << method;
+        EXPECT_EQ(DecodeAll(method, {1, 2, 3}, 3, out), lha::FailureKind::Unsupported) << method;
     }
 }
 
@@ -24,14 +24,14 @@ TEST(OldMethods, StoredDataAndDirectories) {
     const Bytes data = SampleText(5000);
     Bytes out;
     for (const char* method : {"-lh0-", "-lz4-", "-pm0-"}) {
-        EXPECT_EQ(DecodeAll(method, data, data.size(), out, 999), lha::DecodeStatus::Ok);
+        EXPECT_EQ(DecodeAll(method, data, data.size(), out, 999), Decoded);
         EXPECT_TRUE(out == data);
         EXPECT_EQ(DecodeAll(method, Bytes(data.begin(), data.begin() + 100), data.size(), out),
-                  lha::DecodeStatus::Truncated);
+                  lha::FailureKind::Truncated);
     }
-    EXPECT_EQ(DecodeAll("-lhd-", {}, 0, out), lha::DecodeStatus::Ok);
+    EXPECT_EQ(DecodeAll("-lhd-", {}, 0, out), Decoded);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(DecodeAll("-lhd-", {}, 10, out), lha::DecodeStatus::Corrupt);
+    EXPECT_EQ(DecodeAll("-lhd-", {}, 10, out), lha::FailureKind::Corrupt);
 }
 
 TEST(OldMethods, RoundTripsAndDamage) {
@@ -42,19 +42,19 @@ TEST(OldMethods, RoundTripsAndDamage) {
         SCOPED_TRACE(c.method);
         const Bytes packed = c.encode(sample);
         Bytes out;
-        ASSERT_EQ(DecodeAll(c.method, packed, sample.size(), out, 1), lha::DecodeStatus::Ok);
+        ASSERT_EQ(DecodeAll(c.method, packed, sample.size(), out, 1), Decoded);
         EXPECT_TRUE(out == sample);
         for (std::size_t keep : {std::size_t{0}, packed.size() / 3, packed.size() - 2}) {
             EXPECT_EQ(DecodeAll(c.method, Bytes(packed.begin(), packed.begin() + keep), sample.size(), out),
-                      lha::DecodeStatus::Truncated)
+                      lha::FailureKind::Truncated)
                 << keep;
             EXPECT_LE(out.size(), sample.size());
         }
         Bytes damaged = packed;
         for (std::size_t at = 5; at < damaged.size(); at += 101) damaged[at] ^= 0x24;
-        const lha::DecodeStatus status = DecodeAll(c.method, damaged, sample.size(), out);
+        const DecodeResult status = DecodeAll(c.method, damaged, sample.size(), out);
         EXPECT_LE(out.size(), sample.size());
-        if (status == lha::DecodeStatus::Ok) {
+        if (status == Decoded) {
             EXPECT_FALSE(out == sample);
         }
     }

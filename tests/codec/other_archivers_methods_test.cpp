@@ -51,7 +51,7 @@ TEST(OtherArchiversMethods, SamplesDecodeToTheManifestBytesInAnyPieces) {
         const Member m = SampleMember(sample);
         for (std::size_t piece : {std::size_t{1}, std::size_t{4093}, SIZE_MAX}) {
             Bytes out;
-            ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, out, piece), lha::DecodeStatus::Ok);
+            ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, out, piece), Decoded);
             EXPECT_EQ(lha::Crc16(0, out.data(), out.size()), m.crc);
             EXPECT_EQ(Sha256Hex(out), hashes.at(sample.archive));
         }
@@ -65,11 +65,11 @@ TEST(OtherArchiversMethods, DecodingStopsAtTheDeclaredSize) {
         SCOPED_TRACE(sample.method);
         const Member m = SampleMember(sample);
         Bytes whole;
-        ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, whole), lha::DecodeStatus::Ok);
+        ASSERT_EQ(DecodeAll(m.method, m.packed, m.originalSize, whole), Decoded);
         for (std::uint64_t size : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{1500},
                                    std::uint64_t{4097}, m.originalSize - 1}) {
             Bytes out;
-            ASSERT_EQ(DecodeAll(m.method, m.packed, size, out), lha::DecodeStatus::Ok) << size;
+            ASSERT_EQ(DecodeAll(m.method, m.packed, size, out), Decoded) << size;
             EXPECT_TRUE(std::equal(out.begin(), out.end(), whole.begin())) << size;
             EXPECT_EQ(out.size(), size);
         }
@@ -82,9 +82,9 @@ TEST(OtherArchiversMethods, CutShortOrDamagedStreamsFailWithinTheDeclaredSize) {
         const Member m = SampleMember(sample);
         for (std::size_t keep : {std::size_t{0}, std::size_t{3}, m.packed.size() / 2, m.packed.size() - 1}) {
             Bytes out;
-            const lha::DecodeStatus status =
+            const DecodeResult status =
                 DecodeAll(m.method, Bytes(m.packed.begin(), m.packed.begin() + keep), m.originalSize, out);
-            EXPECT_TRUE(status == lha::DecodeStatus::Truncated || status == lha::DecodeStatus::Corrupt) << keep;
+            EXPECT_TRUE(status == lha::FailureKind::Truncated || status == lha::FailureKind::Corrupt) << keep;
             EXPECT_LE(out.size(), m.originalSize);
         }
         // From the third byte: a larger block size or pm2's first bit change nothing.
@@ -92,7 +92,7 @@ TEST(OtherArchiversMethods, CutShortOrDamagedStreamsFailWithinTheDeclaredSize) {
             Bytes damaged = m.packed;
             damaged[at] ^= 0x21;
             Bytes out;
-            if (DecodeAll(m.method, damaged, m.originalSize, out) == lha::DecodeStatus::Ok) {
+            if (DecodeAll(m.method, damaged, m.originalSize, out) == Decoded) {
                 EXPECT_EQ(out.size(), m.originalSize);
                 EXPECT_NE(lha::Crc16(0, out.data(), out.size()), m.crc) << at;
             }
@@ -108,7 +108,7 @@ TEST(OtherArchiversMethods, HostileStreamsEndInAFailure) {
     for (const char* method : {"-pm1-", "-pm2-", "-lhx-", "-lk7-"}) {
         for (const Bytes& stream : streams) {
             Bytes out;
-            EXPECT_NE(DecodeAll(method, stream, 1 << 20, out), lha::DecodeStatus::Ok) << method;
+            EXPECT_NE(DecodeAll(method, stream, 1 << 20, out), Decoded) << method;
             EXPECT_LT(out.size(), 1u << 20);
         }
     }
@@ -132,7 +132,7 @@ TEST(OtherArchiversMethods, Pm2HelloWorld) {
     Bytes expected = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
     expected.resize(128, 0);
     Bytes out;
-    ASSERT_EQ(DecodeAll("-pm2-", packed, 128, out), lha::DecodeStatus::Ok);
+    ASSERT_EQ(DecodeAll("-pm2-", packed, 128, out), Decoded);
     EXPECT_TRUE(out == expected);
     EXPECT_EQ(lha::Crc16(0, out.data(), out.size()), 0x9784);
 }

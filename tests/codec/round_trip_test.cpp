@@ -58,7 +58,7 @@ TEST(RoundTrip, EveryMethodAndModeRestoresTheInput) {
                 EXPECT_EQ(result.compressedSize, packed.size());
                 Bytes out;
                 const std::string name = "-lh" + std::to_string(method) + "-";
-                ASSERT_EQ(DecodeAll(name, packed, input.data.size(), out, 1000), lha::DecodeStatus::Ok);
+                ASSERT_EQ(DecodeAll(name, packed, input.data.size(), out, 1000), Decoded);
                 ASSERT_TRUE(out == input.data);
             }
         }

@@ -9,8 +9,8 @@ namespace {
 
 CommandLine Parse(const std::vector<std::string>& arguments, bool dos, bool ok = true) {
     CommandLine line;
-    std::string error;
-    EXPECT_EQ(ParseCommandLine(arguments, dos, line, error), ok) << error;
+    const Outcome failure = ParseCommandLine(arguments, dos, line);
+    EXPECT_EQ(!failure, ok) << (failure ? failure->what() : "");
     return line;
 }
 

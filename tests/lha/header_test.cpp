@@ -11,11 +11,15 @@
 namespace lha {
 namespace {
 
-MemberHeader Parse(const std::vector<std::uint8_t>& bytes, HeaderStatus expected = HeaderStatus::Member) {
+// What reading a header found.
+enum class Found { Member, End, Bad };
+
+MemberHeader Parse(const std::vector<std::uint8_t>& bytes, Found expected = Found::Member) {
     MemoryRandomAccess file(bytes.data(), bytes.size());
     MemberHeader header;
-    HeaderResult result = ReadHeader(file, 0, header);
-    EXPECT_EQ(result.status, expected) << result.error;
+    Outcome failure;
+    const bool member = ReadHeader(file, 0, header, failure);
+    EXPECT_EQ(member ? Found::Member : failure ? Found::Bad : Found::End, expected) << (failure ? failure->what() : "");
     return header;
 }
 
@@ -42,8 +46,7 @@ class HeaderRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(HeaderRoundTrip, ReadsBackWhatWasWritten) {
     MemberHeader written = Sample(GetParam().level, GetParam().path);
     std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(EncodeHeader(written, bytes, error)) << error;
+    ASSERT_FALSE(EncodeHeader(written, bytes));
     ASSERT_NE(bytes[0], 0) << "a header must not start like the end marker";
     bytes.resize(bytes.size() + written.packedSize);
     MemberHeader read = Parse(bytes);
@@ -71,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, HeaderRoundTrip,
 TEST(HeaderWriter, LevelTwoNeverTotalsAMultipleOf256) {
     for (std::size_t length = 150; length < 800; ++length) {
         std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(EncodeHeader(Sample(2, std::string(length, 'a')), bytes, error));
+        ASSERT_FALSE(EncodeHeader(Sample(2, std::string(length, 'a')), bytes));
         EXPECT_NE(Get16(bytes.data()) % 256, 0);
         EXPECT_EQ(Get16(bytes.data()), bytes.size());
     }
@@ -80,15 +82,15 @@ TEST(HeaderWriter, LevelTwoNeverTotalsAMultipleOf256) {
 
 TEST(HeaderWriter, RefusesWhatALevelCannotHold) {
     std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_FALSE(EncodeHeader(Sample(0, std::string(222, 'n')), bytes, error));
+    EXPECT_TRUE(EncodeHeader(Sample(0, std::string(222, 'n')), bytes));
     MemberHeader big = Sample(1, "BIG");
     big.originalSize = 5ull << 30;
-    EXPECT_FALSE(EncodeHeader(big, bytes, error));
-    EXPECT_NE(error.find("-h2"), std::string::npos);
+    const Outcome refused = EncodeHeader(big, bytes);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->message().find("-h2"), std::string::npos);
     big.level = 2;
     big.packedSize = 4ull << 30;
-    ASSERT_TRUE(EncodeHeader(big, bytes, error));
+    ASSERT_FALSE(EncodeHeader(big, bytes));
     MemberHeader read = Parse(bytes);
     EXPECT_EQ(read.originalSize, 5ull << 30);
     EXPECT_EQ(read.packedSize, 4ull << 30);
@@ -102,8 +104,7 @@ TEST(HeaderWriter, DirectoriesAtEveryLevel) {
         directory.packedSize = directory.originalSize = 0;
         directory.unixMode = 040750;
         std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(EncodeHeader(directory, bytes, error));
+        ASSERT_FALSE(EncodeHeader(directory, bytes));
         MemberHeader read = Parse(bytes);
         EXPECT_TRUE(read.isDirectory) << level;
         EXPECT_EQ(read.path, "top/inner") << level;
@@ -130,23 +131,23 @@ TEST(HeaderReader, ReadsADosLevelOneMember) {
 TEST(HeaderReader, RefusesDamagedHeaders) {
     std::vector<std::uint8_t> checksum = kDosMember;
     checksum[1] ^= 1;
-    EXPECT_NE(Parse(checksum, HeaderStatus::Bad).path, "SUB/HELLO.TXT");
+    EXPECT_NE(Parse(checksum, Found::Bad).path, "SUB/HELLO.TXT");
     std::vector<std::uint8_t> crc = kDosMember;
     crc[0x2D] ^= 1;  // the header CRC in the 0x00 extension
-    Parse(crc, HeaderStatus::Bad);
+    Parse(crc, Found::Bad);
     std::vector<std::uint8_t> skip = kDosMember;
     skip[7] = 5;  // fewer bytes than the extensions
     skip[1] = static_cast<std::uint8_t>(skip[1] - 0x13);
-    Parse(skip, HeaderStatus::Bad);
+    Parse(skip, Found::Bad);
     std::vector<std::uint8_t> cut(kDosMember.begin(), kDosMember.begin() + 40);
-    Parse(cut, HeaderStatus::Bad);
+    Parse(cut, Found::Bad);
     std::vector<std::uint8_t> level{0x20, 0, '-', 'l', 'h', '5', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0};
-    Parse(level, HeaderStatus::Bad);
+    Parse(level, Found::Bad);
 }
 
 TEST(HeaderReader, EndMarkerAndEndOfFile) {
-    Parse({0x00}, HeaderStatus::End);
-    Parse({}, HeaderStatus::End);
+    Parse({0x00}, Found::End);
+    Parse({}, Found::End);
 }
 
 TEST(HeaderReader, FindsTheArchiveAfterAProgram) {

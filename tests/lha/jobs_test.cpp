@@ -36,12 +36,12 @@ TEST(Jobs, SwitchTakesACountOfOneOrMore) {
     } cases[] = {{"-j1", true, 1}, {"/j16", true, 16}, {"/r2j4", true, 4}, {"-j", false, 0}, {"-j0", false, 0}};
     for (const Case& c : cases) {
         CommandLine line;
-        std::string error;
-        EXPECT_EQ(ParseCommandLine({"a", c.text, "ARC"}, true, line, error), c.ok) << c.text;
+        const Outcome failure = ParseCommandLine({"a", c.text, "ARC"}, true, line);
+        EXPECT_EQ(!failure, c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(line.jobs, c.jobs) << c.text;
-        } else {
-            EXPECT_NE(error.find("-j"), std::string::npos) << error;
+        } else if (failure) {
+            EXPECT_NE(failure->message().find("-j"), std::string::npos) << failure->what();
         }
     }
 }

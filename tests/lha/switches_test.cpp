@@ -98,8 +98,8 @@ TEST(DosSwitches, KeepTheirMeaning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
         CommandLine line;
-        std::string error;
-        ASSERT_TRUE(ParseCommandLine(c.arguments, c.dos, line, error)) << error;
+        const Outcome failure = ParseCommandLine(c.arguments, c.dos, line);
+        ASSERT_FALSE(failure) << failure->what();
         EXPECT_EQ(line.recursion, c.recursion);
         EXPECT_EQ(line.withPaths, c.withPaths);
         EXPECT_EQ(line.quiet, c.quiet);

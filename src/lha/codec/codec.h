@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lha/codec/failure.h"
+
 namespace lha {
 
 class ByteSource {
@@ -22,11 +24,10 @@ public:
 // CRC-16 (polynomial 0xA001, reflected, starting at 0) of the LZH format.
 std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t size);
 
-enum class DecodeStatus { Ok, Corrupt, Truncated, Unsupported };
-
 bool CanDecode(std::string_view method);  // "-lh5-", "-lzs-", ...
 // Decodes `originalSize` bytes, reading no more than `compressedSize` bytes.
-DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
+// Fails Corrupt, Truncated or Unsupported; what `out` throws passes through.
+[[nodiscard]] Outcome Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
                     ByteSink& out);
 
 struct EncodeOptions {

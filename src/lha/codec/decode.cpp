@@ -21,11 +21,17 @@ DecodeStatus CopyStored(ByteSource& in, std::uint64_t packedSize, std::uint64_t 
 
 bool CanDecode(std::string_view method) { return FindMethod(method) != nullptr; }
 
-DecodeStatus Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
-                    ByteSink& out) {
+Outcome Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
+               ByteSink& out) {
     const Method* found = FindMethod(method);
-    if (found == nullptr) return DecodeStatus::Unsupported;
-    return found->decode(found->dictionaryBits, in, compressedSize, originalSize, out);
+    if (found == nullptr) return Failure(FailureKind::Unsupported, "unknown method");
+    switch (found->decode(found->dictionaryBits, in, compressedSize, originalSize, out)) {
+    case DecodeStatus::Ok: return std::nullopt;
+    case DecodeStatus::Corrupt: return Failure(FailureKind::Corrupt, "corrupt data");
+    case DecodeStatus::Truncated: return Failure(FailureKind::Truncated, "truncated data");
+    case DecodeStatus::Unsupported: break;
+    }
+    return Failure(FailureKind::Unsupported, "unknown method");
 }
 
 }  // namespace lha

@@ -6,6 +6,10 @@
 
 namespace lha {
 
+// What a decoder's steps pass up among themselves, allocation-free;
+// Decode() turns it into the Failure its callers get.
+enum class DecodeStatus { Ok, Corrupt, Truncated, Unsupported };
+
 // -lh4- .. -lh7- and -lhx-: LZSS with static Huffman codes in blocks; `dictionaryBits` 12 .. 20.
 DecodeStatus DecodeStaticHuffman(int dictionaryBits, ByteSource& in, std::uint64_t packedSize,
                                  std::uint64_t originalSize, ByteSink& out);

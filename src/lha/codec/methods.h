@@ -9,6 +9,8 @@
 
 namespace lha {
 
+enum class DecodeStatus;  // a decoder's own result, decoders.h
+
 using MethodDecoder = DecodeStatus (*)(int dictionaryBits, ByteSource& in, std::uint64_t packedSize,
                                        std::uint64_t originalSize, ByteSink& out);
 

@@ -33,8 +33,8 @@ int ExtractAll(lha::Archive& archive, int directory, const char* program) {
         }
     }
     extractor.FinishDirectories();
-    if (!archive.error().empty()) {
-        std::fprintf(stderr, "%s: %s\n", program, archive.error().c_str());
+    if (archive.damage()) {
+        std::fprintf(stderr, "%s: %s\n", program, archive.damage()->what());
         status = 2;
     }
     return status;
@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
     }
     const char* target = argc > 2 ? argv[2] : ".";
     lha::Archive archive;
-    std::string error;
-    if (!archive.Open(argv[1], error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+    if (const lha::Outcome failure = archive.Open(argv[1])) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], failure->what());
         return 2;
     }
     int directory = open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
