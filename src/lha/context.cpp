@@ -26,15 +26,15 @@ void Context::Fail(const std::string& text) {
 }
 
 bool Context::ResolveArchive() {
-    std::string error;
-    if (env.resolve(line.archive, archivePath, error)) {
+    const Outcome failure = env.resolve(line.archive, archivePath);
+    if (!failure) {
         // A link to an archive: the new archive replaces the file it names, not the link.
-        std::error_code failure;
-        std::filesystem::path target = std::filesystem::canonical(archivePath, failure);
-        if (!failure) archivePath = target;
+        std::error_code unresolved;
+        std::filesystem::path target = std::filesystem::canonical(archivePath, unresolved);
+        if (!unresolved) archivePath = target;
         return true;
     }
-    Fail("cannot reach " + DisplayName(line.archive) + ": " + error);
+    Fail("cannot reach " + DisplayName(line.archive) + ": " + failure->what());
     return false;
 }
 
@@ -63,9 +63,8 @@ bool Context::ResolveDirectory(const std::string& base, bool create, std::filesy
         directory = env.currentDirectory();
         return true;
     }
-    std::string error;
-    if (!env.resolve(base, directory, error)) {
-        Fail("cannot reach " + DisplayName(base) + ": " + error);
+    if (const Outcome failure = env.resolve(base, directory)) {
+        Fail("cannot reach " + DisplayName(base) + ": " + failure->what());
         return false;
     }
     struct stat info {};

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lha/codec/failure.h"
+
 namespace lha {
 
 // Where the archiver runs: on host paths as kestrun-lha, or on the virtual
@@ -18,9 +20,9 @@ public:
     // The host path of a path argument ("c:\docs\*.TXT" on the virtual DOS,
     // "docs/*.TXT" on the host). Its directories are resolved; the last name
     // may be a wildcard pattern or a file that does not exist yet. A trailing
-    // separator is kept as a trailing "/". Returns false with a message when
-    // the path cannot be reached.
-    virtual bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) = 0;
+    // separator is kept as a trailing "/". Fails when the path cannot be
+    // reached.
+    [[nodiscard]] virtual Outcome resolve(std::string_view argument, std::filesystem::path& hostPath) = 0;
 
     // The host directory that stands for the current directory.
     virtual std::filesystem::path currentDirectory() = 0;

@@ -95,17 +95,16 @@ void FileCollector::CollectArgument(const std::string& base, const std::string& 
     std::string directoryText = full.substr(0, cut), pattern = full.substr(cut);
     std::string prefix = StoredPrefix(located ? directoryText : name.substr(0, name.size() - pattern.size()));
     std::filesystem::path directory;
-    std::string error;
     if (directoryText.empty()) {
         directory = context_.env.currentDirectory();
-    } else if (!context_.env.resolve(directoryText, directory, error)) {
-        context_.Warn("cannot reach " + DisplayName(directoryText) + ": " + error);
+    } else if (const Outcome failure = context_.env.resolve(directoryText, directory)) {
+        context_.Warn("cannot reach " + DisplayName(directoryText) + ": " + failure->what());
         return;
     }
     if (kestrun::HasDosWildcard(pattern)) return Walk(directory, prefix, pattern);
     std::filesystem::path hostPath;
-    if (!context_.env.resolve(full, hostPath, error)) {
-        context_.Warn("cannot find " + DisplayName(full) + ": " + error);
+    if (const Outcome failure = context_.env.resolve(full, hostPath)) {
+        context_.Warn("cannot find " + DisplayName(full) + ": " + failure->what());
         return;
     }
     struct stat info {};

@@ -5,12 +5,12 @@
 
 namespace lha {
 
-bool HostEnvironment::resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) {
+Outcome HostEnvironment::resolve(std::string_view argument, std::filesystem::path& hostPath) {
     std::filesystem::path path{std::string(argument)};
     if (path.is_relative()) path = currentDirectory() / path;
     hostPath = path;
-    if (hostPath.empty()) return error = "empty path", false;
-    return true;
+    if (hostPath.empty()) return Refusal("empty path");
+    return std::nullopt;
 }
 
 std::filesystem::path HostEnvironment::currentDirectory() {

@@ -8,7 +8,7 @@ namespace lha {
 class HostEnvironment : public Environment {
 public:
     bool slashStartsSwitch() const override { return false; }
-    bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) override;
+    Outcome resolve(std::string_view argument, std::filesystem::path& hostPath) override;
     std::filesystem::path currentDirectory() override;
     bool caseInsensitiveNames() const override { return false; }
     void out(std::string_view text) override;

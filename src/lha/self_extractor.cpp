@@ -17,21 +17,18 @@ bool IsFile(const std::filesystem::path& path) {
 // The stub lies beside the running program in the build tree, and in the
 // helpers' folder relative to it once installed: never at a fixed path, so a
 // moved or packaged installation still finds its own.
-bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error) {
+Outcome FindSelfExtractorStub(std::filesystem::path& path) {
     std::error_code ignored;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    if (self.empty()) {
-        error = std::string("cannot find the self-extractor program ") + kStubName +
-                ": this program does not know where it lies (/proc is not mounted)";
-        return false;
-    }
+    if (self.empty())
+        return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + kStubName +
+                                                ": this program does not know where it lies (/proc is not mounted)");
     const std::filesystem::path folder = self.parent_path();
-    if (IsFile(path = folder / kStubName)) return true;
+    if (IsFile(path = folder / kStubName)) return std::nullopt;
     const std::filesystem::path installed = (folder / KESTRUN_HELPERS_FROM_PROGRAMS / kStubName).lexically_normal();
-    if (IsFile(path = installed)) return true;
-    error = std::string("cannot find the self-extractor program ") + kStubName + " beside this program or at " +
-            installed.string();
-    return false;
+    if (IsFile(path = installed)) return std::nullopt;
+    return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + kStubName +
+                                            " beside this program or at " + installed.string());
 }
 
 std::string SelfExtractorScript(std::uint64_t stubSize) {

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "lha/codec/failure.h"
+
 namespace lha {
 
 // The extractor program: beside the running executable, else in the
 // installed helpers' folder relative to it.
-bool FindSelfExtractorStub(std::filesystem::path& path, std::string& error);
+[[nodiscard]] Outcome FindSelfExtractorStub(std::filesystem::path& path);
 
 // The shell lines that head a self-extracting archive whose program is
 // `stubSize` bytes long.

@@ -39,8 +39,7 @@ void RunSelfExtracting(Context& context) {
     while (archive.Next(header)) ++members;
     if (archive.damage()) return context.Fail(shown + " is damaged (" + archive.damage()->message() + ")");
     std::filesystem::path stubPath;
-    std::string error;
-    if (!FindSelfExtractorStub(stubPath, error)) return context.Fail(error);
+    if (const Outcome failure = FindSelfExtractorStub(stubPath)) return context.Fail(failure->what());
     int stubFd = open(stubPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (stubFd < 0) return context.Fail("cannot read the self-extractor program " + stubPath.string());
     FileRandomAccess stub(stubFd);

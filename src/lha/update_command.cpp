@@ -238,36 +238,35 @@ private:
         Archive check;
         if (check.Open(context_.archivePath))
             return context_.Fail("cannot read back " + Shown() + "; no file deleted");
-        std::string error;
         std::map<std::uint64_t, MemberHeader> written;
         MemberHeader header;
         while (check.Next(header)) written[header.headerOffset] = header;
         std::size_t deleted = 0;
         for (const Moved& moved : moved_) {
             const SourceFile& file = files_[moved.file];
-            if (VerifiedCopy(check, written, moved, error) && Unchanged(file, moved.member)) {
+            const Outcome failure = VerifiedCopy(check, written, moved);
+            if (!failure && Unchanged(file, moved.member)) {
                 if (UnlinkPath(file.hostPath) == 0)
                     ++deleted;
                 else
                     context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
             } else {
                 context_.Warn(DisplayName(file.memberName) + ": not deleted, " +
-                              (error.empty() ? "it changed while being moved" : error));
+                              (failure ? failure->message() : "it changed while being moved"));
             }
         }
         if (!context_.line.quiet) Report(std::to_string(deleted) + (deleted == 1 ? " file moved" : " files moved"));
     }
 
-    static bool VerifiedCopy(Archive& check, const std::map<std::uint64_t, MemberHeader>& written, const Moved& moved,
-                             std::string& error) {
-        error.clear();
+    static Outcome VerifiedCopy(Archive& check, const std::map<std::uint64_t, MemberHeader>& written,
+                                const Moved& moved) {
         auto found = written.find(moved.member.header.headerOffset);
         if (found == written.end() || found->second.crc != moved.member.sourceCrc)
-            return error = "its copy in the archive does not check", false;
+            return Failure(FailureKind::Corrupt, "its copy in the archive does not check");
         CrcSink discard;
         if (const Outcome failure = DecodeMember(check.file(), found->second, discard))
-            return error = std::string("its copy in the archive: ") + failure->what(), false;
-        return true;
+            return Failure(failure->kind(), std::string("its copy in the archive: ") + failure->what());
+        return std::nullopt;
     }
 
     // The file still holds the bytes that were archived: it stood still while

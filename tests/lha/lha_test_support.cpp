@@ -59,25 +59,25 @@ ToolResult RunTool(const std::string& commandLine, const fs::path& directory) {
 
 fs::path LhaProgram() { return fs::path(KESTRUN_BINARY_DIR) / "kestrun-lha"; }
 
-bool TestEnvironment::resolve(std::string_view argument, fs::path& hostPath, std::string& error) {
+lha::Outcome TestEnvironment::resolve(std::string_view argument, fs::path& hostPath) {
     std::string text(argument);
     if (!dos_) {
         fs::path path(text);
         hostPath = path.is_relative() ? current_ / path : path;
-        return true;
+        return std::nullopt;
     }
     // A small DOS: one drive, c: (also a:), mapped to `root_`.
     bool rooted = text.size() >= 2 && text[1] == ':';
     if (rooted) {
         char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-        if (drive != 'c' && drive != 'a') return error = "drive not ready", false;
+        if (drive != 'c' && drive != 'a') return lha::Failure(lha::FailureKind::System, "drive not ready");
         text.erase(0, 2);
     }
     std::replace(text.begin(), text.end(), '\\', '/');
     fs::path base = rooted || (!text.empty() && text[0] == '/') ? root_ : current_;
     while (!text.empty() && text[0] == '/') text.erase(0, 1);
     hostPath = (base / text);
-    return true;
+    return std::nullopt;
 }
 
 int TestEnvironment::Run(const std::string& commandLine) {

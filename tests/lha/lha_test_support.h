@@ -33,7 +33,7 @@ public:
     TestEnvironment(fs::path current, bool dos = false, fs::path root = {})
         : current_(std::move(current)), root_(root.empty() ? current_ : std::move(root)), dos_(dos) {}
     bool slashStartsSwitch() const override { return dos_; }
-    bool resolve(std::string_view argument, fs::path& hostPath, std::string& error) override;
+    lha::Outcome resolve(std::string_view argument, fs::path& hostPath) override;
     fs::path currentDirectory() override { return current_; }
     bool caseInsensitiveNames() const override { return dos_; }
     void out(std::string_view text) override { output += text; }

@@ -22,19 +22,18 @@ public:
         return MatchesDosWildcard(DosTextOf(pattern), DosTextOf(name));
     }
 
-    bool resolve(std::string_view argument, std::filesystem::path& hostPath, std::string& error) override {
+    lha::Outcome resolve(std::string_view argument, std::filesystem::path& hostPath) override {
         try {
             hostPath = context_.dos.ToHost(DosTextOf(argument));
         } catch (const DosError& failure) {
-            error = MessageForDosError(failure.code);
-            return false;
+            return lha::Failure(lha::FailureKind::System, MessageForDosError(failure.code));
         }
         const bool endsInSeparator = !argument.empty() && (argument.back() == '\\' || argument.back() == '/');
         const bool namesDriveOnly = argument.size() == 2 && argument[1] == ':';
         if ((endsInSeparator || namesDriveOnly) && !hostPath.empty() && !hostPath.filename().empty()) {
             hostPath += "/";
         }
-        return true;
+        return std::nullopt;
     }
 
     // The root of the drive that holds the directory; the directory itself
