@@ -202,6 +202,29 @@ TEST(HostCommands, AnArchiveIsNeverAddedToItself) {
     EXPECT_EQ(env.output.find("lhtmp"), std::string::npos);
 }
 
+// A rewritten archive keeps the permissions it had; a new one gets what the umask leaves.
+TEST(HostCommands, RewritesKeepTheArchivesPermissions) {
+    ScratchDirectory dir;
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "b.txt", "b");
+    TestEnvironment env(dir.path());
+    auto permissions = [&] {
+        struct stat info {};
+        stat((dir / "arc.lzh").c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    const mode_t mask = umask(027);
+    const int made = env.Run("a arc.lzh a.txt");
+    umask(mask);
+    ASSERT_EQ(made, 0) << env.errors;
+    EXPECT_EQ(permissions(), 0640u);
+    chmod((dir / "arc.lzh").c_str(), 0604);
+    for (const char* command : {"a arc.lzh b.txt", "u -c arc.lzh a.txt", "d arc.lzh a.txt"}) {
+        ASSERT_EQ(env.Run(command), 0) << command << ": " << env.errors;
+        EXPECT_EQ(permissions(), 0604u) << command;
+    }
+}
+
 TEST(HostCommands, NoMemberReplacesTheArchiveBeingRead) {
     ScratchDirectory dir;
     WriteFile(dir / "src/arc.lzh", "a member, not the archive");
