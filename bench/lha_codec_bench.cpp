@@ -237,7 +237,8 @@ void BM_ExtractLh5(benchmark::State& state) {
     {
         MemorySource in(big);
         CountingSink out;
-        if (lha::Decode("-lh5-", in, big.size(), 64ull << 20, out)) return state.SkipWithError("the stream does not decode");
+        if (lha::Decode("-lh5-", in, big.size(), 64ull << 20, out))
+            return state.SkipWithError("the stream does not decode");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes()));
     state.counters["reference_MB/s"] = 65;

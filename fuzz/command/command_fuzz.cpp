@@ -102,8 +102,7 @@ ArchiveView ViewArchive(const fs::path& path) {
             }
         } keep;
         keep.to = &view.contents;
-        if (header.originalSize > (1u << 24) || lha::DecodeMember(archive.file(), header, keep))
-            view.decodes = false;
+        if (header.originalSize > (1u << 24) || lha::DecodeMember(archive.file(), header, keep)) view.decodes = false;
     }
     view.whole = !archive.damage();
     view.decodes = view.decodes && view.whole;

@@ -52,8 +52,7 @@ bool Archive::Next(MemberHeader& header) {
     }
     if (!member) {
         done_ = true;
-        if (failure)
-            damage_ = Failure(failure->kind(), failure->message() + " at offset " + std::to_string(position_));
+        if (failure) damage_ = Failure(failure->kind(), failure->message() + " at offset " + std::to_string(position_));
         return false;
     }
     position_ = header.endOffset();

@@ -9,10 +9,10 @@ namespace lha {
 
 // The fixed fields every level opens with, by offset.
 namespace base_field {
-constexpr std::size_t Size = 0;      // one byte at levels 0 and 1, two at level 2
+constexpr std::size_t Size = 0;        // one byte at levels 0 and 1, two at level 2
 constexpr std::size_t Checksum = 1;    // levels 0 and 1: the sum of the bytes from SummedFrom
 constexpr std::size_t SummedFrom = 2;  // up to the end of the base header
-constexpr std::size_t Method = 2;    // five letters, "-lh5-"
+constexpr std::size_t Method = 2;      // five letters, "-lh5-"
 constexpr std::size_t MethodLength = 5;
 constexpr std::size_t PackedSize = 7;
 constexpr std::size_t OriginalSize = 11;

@@ -110,7 +110,7 @@ std::string WithSlashes(std::string name) {
     return name;
 }
 
-std::string Trimmed(std::string path) {
+std::string Trimmed(const std::string& path) {
     std::size_t first = path.find_first_not_of('/');
     if (first == std::string::npos) return {};
     std::size_t last = path.find_last_not_of('/');
@@ -130,7 +130,7 @@ void FinishMember(MemberHeader& header, std::string joined) {
         }
     }
     bool endsInSeparator = !joined.empty() && joined.back() == '/';
-    header.path = Trimmed(std::move(joined));
+    header.path = Trimmed(joined);
     if (header.isSymlink) return;
     bool dirType = header.unixMode && (*header.unixMode & unix_mode::TypeMask) == unix_mode::Directory;
     header.isDirectory = directoryMethod || dirType || (endsInSeparator && header.originalSize == 0);
@@ -175,8 +175,8 @@ void ReadLevel23Fields(const std::uint8_t* b, MemberHeader& header) {
 
 // Levels 0 and 1 open alike: a size byte, a checksum over the header, the
 // fixed fields. Gives the failure, or nothing when `b` holds the header.
-Outcome ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest,
-                                             std::vector<std::uint8_t>& b, MemberHeader& header) {
+Outcome ReadSummedHeader(RandomAccess& file, std::uint64_t offset, std::size_t shortest, std::vector<std::uint8_t>& b,
+                         MemberHeader& header) {
     std::uint8_t hs = 0;
     if (file.ReadAt(offset + base_field::Size, &hs, 1) != 1) return Bad("truncated header");
     const std::size_t length = hs + 2u;
@@ -218,8 +218,8 @@ Outcome ReadLevel0(RandomAccess& file, std::uint64_t offset, MemberHeader& heade
     header.dataOffset = offset + length;
     std::string name = WithSlashes(NameField(b.data() + Name, n, header));
     const Method* method = FindMethod(header.method);
-    if ((header.dosAttribute & dos_attribute::Directory) && method != nullptr && method->isDirectory &&
-        !name.empty() && name.back() != '/')
+    if ((header.dosAttribute & dos_attribute::Directory) && method != nullptr && method->isDirectory && !name.empty() &&
+        name.back() != '/')
         name += '/';
     FinishMember(header, std::move(name));
     return std::nullopt;

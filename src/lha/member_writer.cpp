@@ -66,7 +66,9 @@ MemberHeader HeaderFor(const SourceFile& file, int level) {
     return header;
 }
 
-Failure CannotRead(int error) { return {FailureKind::System, std::string("cannot read: ") + std::strerror(error), error}; }
+Failure CannotRead(int error) {
+    return {FailureKind::System, std::string("cannot read: ") + std::strerror(error), error};
+}
 
 // The header's final fields; a failure, the output as it was, when the
 // header would change size (the file grew while being read).

@@ -106,7 +106,7 @@ private:
         files_ = std::move(collector.files);
     }
 
-    std::string Key(std::string name) const {
+    std::string Key(const std::string& name) const {
         return context_.env.caseInsensitiveNames() ? kestrun::LowerCased(name) : name;
     }
 
@@ -236,8 +236,7 @@ private:
 
     void DeleteMovedFiles() {
         Archive check;
-        if (check.Open(context_.archivePath))
-            return context_.Fail("cannot read back " + Shown() + "; no file deleted");
+        if (check.Open(context_.archivePath)) return context_.Fail("cannot read back " + Shown() + "; no file deleted");
         std::map<std::uint64_t, MemberHeader> written;
         MemberHeader header;
         while (check.Next(header)) written[header.headerOffset] = header;

@@ -27,8 +27,8 @@ std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t siz
 bool CanDecode(std::string_view method);  // "-lh5-", "-lzs-", ...
 // Decodes `originalSize` bytes, reading no more than `compressedSize` bytes.
 // Fails Corrupt, Truncated or Unsupported; what `out` throws passes through.
-[[nodiscard]] Outcome Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize, std::uint64_t originalSize,
-                    ByteSink& out);
+[[nodiscard]] Outcome Decode(std::string_view method, ByteSource& in, std::uint64_t compressedSize,
+                             std::uint64_t originalSize, ByteSink& out);
 
 struct EncodeOptions {
     int method = 5;        // 5, 6 or 7: -lh5-, -lh6-, -lh7-

@@ -15,8 +15,8 @@ using MethodDecoder = DecodeStatus (*)(int dictionaryBits, ByteSource& in, std::
                                        std::uint64_t originalSize, ByteSink& out);
 
 struct Method {
-    std::string_view id;      // "-lh5-"
-    int dictionaryBits;       // the history is 2 to this power bytes; 0 for data stored as it is
+    std::string_view id;  // "-lh5-"
+    int dictionaryBits;   // the history is 2 to this power bytes; 0 for data stored as it is
     MethodDecoder decode;
     int encoderNumber = 0;     // the EncodeOptions::method that makes it; 0 for one only read
     bool isDirectory = false;  // the entry of a directory, with no data
