@@ -71,6 +71,8 @@ constexpr std::size_t Type = 0;
 constexpr std::size_t Payload = 1;
 // The header CRC extension with its own size field: size, type, CRC.
 constexpr std::size_t HeaderCrcSize = 5;
+// Level 2 writes it first, right after the base header: its CRC follows its type byte.
+constexpr std::size_t Level2HeaderCrc = level23_field::Level2BaseSize + Payload;
 }  // namespace extension_field
 
 namespace extension_type {

@@ -77,7 +77,8 @@ bool WalkExtensions(const std::vector<std::uint8_t>& bytes, std::size_t at, std:
     while (size != 0) {
         if (size < 1 + sizeField || at + size > bytes.size()) return false;
         const std::uint8_t* p = bytes.data() + at;
-        ApplyExtension(p[0], p + 1, size - 1 - sizeField, at + 1, header, ext);
+        ApplyExtension(p[extension_field::Type], p + extension_field::Payload, size - 1 - sizeField,
+                       at + extension_field::Payload, header, ext);
         at += size;
         size = wide ? Get32(bytes.data() + at - 4) : Get16(bytes.data() + at - 2);
     }

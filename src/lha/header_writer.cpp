@@ -170,8 +170,7 @@ Outcome Level2(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     out.insert(out.end(), extensions.begin(), extensions.end());
     Put16(out, 0);
     Set16(out, base_field::Size, static_cast<unsigned>(out.size()));
-    Set16(out, level23_field::Level2FirstExtensionSize + 2 + extension_field::Payload,
-          Crc16(0, out.data(), out.size()));
+    Set16(out, extension_field::Level2HeaderCrc, Crc16(0, out.data(), out.size()));
     return std::nullopt;
 }
 
