@@ -227,9 +227,7 @@ private:
     }
 
     // Large members are read by their workers straight from the file.
-    static int ArchiveFd(Archive& archive) {
-        return archive.file().fd();
-    }
+    static int ArchiveFd(Archive& archive) { return archive.file().fd(); }
 
     void ReadOne() {
         MemberHeader header;
