@@ -39,7 +39,7 @@ struct Chunk {
 };
 
 std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const Chunk> chunk, bool threaded) {
-    auto work = [options, chunk] {
+    auto work = [options, chunk = std::move(chunk)] {
         return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size());
     };
     if (threaded) {
