@@ -79,35 +79,37 @@ bool SafeComponents(const std::string& path, std::vector<std::string>& parts, st
 MemberExtractor::MemberExtractor(int baseFd, const Environment* dos)
     : baseFd_(baseFd), dos_(dos), umask_(CurrentUmask()) {}
 
-int MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error) {
-    if (count == 0) return baseFd_;
+Outcome MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, std::size_t count, int& directory) {
+    directory = baseFd_;
+    if (count == 0) return std::nullopt;
     // Members come directory by directory: the last one opened is kept.
-    if (lastDirectory_.get() >= 0 && lastParts_.size() == count &&
-        std::equal(lastParts_.begin(), lastParts_.end(), parts.begin()))
-        return lastDirectory_.get();
+    directory = lastDirectory_.get();
+    if (directory >= 0 && lastParts_.size() == count && std::equal(lastParts_.begin(), lastParts_.end(), parts.begin()))
+        return std::nullopt;
+    directory = -1;
     Descriptor current(dup(baseFd_));
     for (std::size_t i = 0; i < count; ++i) {
-        if (dos_ && !kestrun::IsCreatableDosName(parts[i])) {
-            error = "DOS cannot name the directory " + parts[i];
-            return -1;
-        }
+        if (dos_ && !kestrun::IsCreatableDosName(parts[i])) return Refusal("DOS cannot name the directory " + parts[i]);
         const std::string name = NameIn(current.get(), parts[i]);
         const char* part = name.c_str();
         int next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && mkdirat(current.get(), part, 0777) == 0)
             next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
+            // The reason is the open's or the mkdir's, not the look that follows.
+            const int error = errno;
             struct stat info {};
-            bool link = fstatat(current.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-            error = link ? "a symbolic link is in its path"
-                         : "cannot make directory " + DisplayName(parts[i]) + ": " + std::strerror(errno);
-            return -1;
+            if (fstatat(current.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+                return Refusal("a symbolic link is in its path");
+            return Failure(FailureKind::System,
+                           "cannot make directory " + DisplayName(parts[i]) + ": " + std::strerror(error), error);
         }
         current.reset(next);
     }
     lastDirectory_.reset(current.release());
     lastParts_.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
-    return lastDirectory_.get();
+    directory = lastDirectory_.get();
+    return std::nullopt;
 }
 
 ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader& header, const std::string& name,
@@ -122,13 +124,16 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
     }
     if (header.isDirectory) {
         if (!options.withPaths) return {ExtractOutcome::Skipped, "a directory", {}};
-        if (OpenDirectories(parts, parts.size(), result.message) < 0) return result;
+        int directory = -1;
+        if (const Outcome failure = OpenDirectories(parts, parts.size(), directory))
+            return result.message = failure->message(), result;
         directories_.push_back({parts, header.mtime});
         return {ExtractOutcome::Extracted, {}, {}};
     }
     if (!options.withPaths) parts.erase(parts.begin(), parts.end() - 1);
-    const int directory = OpenDirectories(parts, parts.size() - 1, result.message);
-    if (directory < 0) return result;
+    int directory = -1;
+    if (const Outcome failure = OpenDirectories(parts, parts.size() - 1, directory))
+        return result.message = failure->message(), result;
     return ExtractFile(archive, header, directory, parts.back(), options, decoded);
 }
 
@@ -173,9 +178,8 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
 
 void MemberExtractor::FinishDirectories() {
     for (auto it = directories_.rbegin(); it != directories_.rend(); ++it) {
-        std::string ignored;
-        const int directory = OpenDirectories(it->parts, it->parts.size(), ignored);
-        if (directory < 0) continue;
+        int directory = -1;
+        if (OpenDirectories(it->parts, it->parts.size(), directory)) continue;
         struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(it->mtime), 0}};
         futimens(directory, times);
     }

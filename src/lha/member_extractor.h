@@ -57,9 +57,9 @@ public:
 
 private:
     // The directory of parts[0, count) below the base, made where missing;
-    // -1 with `error` set where it cannot be. The descriptor stays the
+    // fails, `directory` -1, where it cannot be. The descriptor stays the
     // extractor's.
-    int OpenDirectories(const std::vector<std::string>& parts, std::size_t count, std::string& error);
+    [[nodiscard]] Outcome OpenDirectories(const std::vector<std::string>& parts, std::size_t count, int& directory);
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                               const std::string& name, const ExtractOptions& options, DecodedMember* decoded);
 

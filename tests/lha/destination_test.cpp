@@ -74,6 +74,9 @@ TEST_F(UnreachableDestination, AReadOnlyFolderIsReported) {
     ToolResult into = Lha("x ARC.LZH locked/");
     EXPECT_EQ(into.status, 2) << into.output;
     EXPECT_NE(into.output.find("A.TXT"), std::string::npos) << into.output;
+    // The reason given is the one the directory was refused for.
+    const std::string reason = root ? "Operation not permitted" : "Permission denied";
+    EXPECT_NE(into.output.find("cannot make directory sub: " + reason), std::string::npos) << into.output;
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
