@@ -31,9 +31,9 @@ Outcome Archive::Open(std::unique_ptr<RandomAccess> file, std::uint64_t expected
     std::uint8_t first[4] = {1};
     // A lone end marker is an empty archive; an Amiga program, which starts
     // with a zero byte too, may hold one after its code.
-    static const std::uint8_t kAmigaProgram[4] = {0x00, 0x00, 0x03, 0xF3};
+    static const std::uint8_t AmigaProgram[4] = {0x00, 0x00, 0x03, 0xF3};
     const std::size_t got = file_->ReadAt(0, first, sizeof first);
-    if (got > 0 && first[0] == 0 && !(got == 4 && std::memcmp(first, kAmigaProgram, 4) == 0)) {
+    if (got > 0 && first[0] == 0 && !(got == 4 && std::memcmp(first, AmigaProgram, 4) == 0)) {
         first_ = position_ = 0;
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 namespace lha {
 namespace {
 
-const std::string kCommands = "aumfdexlvptsa";
+const std::string Commands = "aumfdexlvptsa";
 
 char Lower(char c) { return kestrun::AsciiLower(c); }
 
@@ -176,7 +176,7 @@ bool CommandLine::hasNames() const {
 Outcome ParseCommandLine(const std::vector<std::string>& arguments, bool dosSyntax, CommandLine& line) {
     if (arguments.empty()) return Refusal("no command");
     const std::string& command = arguments[0];
-    if (command.size() != 1 || kCommands.find(Lower(command[0])) == std::string::npos)
+    if (command.size() != 1 || Commands.find(Lower(command[0])) == std::string::npos)
         return Refusal("unknown command '" + command + "'");
     line.command = Lower(command[0]);
     bool switchesEnded = false;

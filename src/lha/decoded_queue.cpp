@@ -17,7 +17,7 @@ namespace {
 struct Abandoned {};
 
 // Bytes a large member's worker may hold: the pieces waiting and the one it fills.
-constexpr std::uint64_t kStreamBytes = (DecodedMember::kWaiting + 1) * DecodedMember::kPiece;
+constexpr std::uint64_t StreamBytes = (DecodedMember::Waiting + 1) * DecodedMember::Piece;
 
 // The archive read by one worker through its own calls: nothing shared but
 // the descriptor.
@@ -74,15 +74,15 @@ void DecodedMember::Put(const std::uint8_t* data, std::size_t size, bool keep) {
     }
     while (size > 0) {
         if (filling_.capacity() == 0)
-            filling_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected_, kPiece)));
-        const std::size_t part = std::min(size, kPiece - filling_.size());
+            filling_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected_, Piece)));
+        const std::size_t part = std::min(size, Piece - filling_.size());
         expected_ -= std::min<std::uint64_t>(expected_, part);
         filling_.insert(filling_.end(), data, data + part);
         data += part;
         size -= part;
-        if (filling_.size() < kPiece) return;
+        if (filling_.size() < Piece) return;
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return abandoned_ || waiting_.size() < kWaiting; });
+        changed_.wait(lock, [this] { return abandoned_ || waiting_.size() < Waiting; });
         if (abandoned_) throw Abandoned{};
         Hand(lock);
     }
@@ -145,12 +145,12 @@ bool DecodedQueue::Suits(const MemberHeader& header) const {
 }
 
 std::uint64_t DecodedQueue::Cost(const MemberHeader& header, bool keepData) {
-    return Small(header) ? header.packedSize + (keepData ? header.originalSize : 0) : kStreamBytes;
+    return Small(header) ? header.packedSize + (keepData ? header.originalSize : 0) : StreamBytes;
 }
 
 bool DecodedQueue::Fits(const MemberHeader& header, bool keepData) const {
     if (pending_.empty()) return true;
-    return pending_.size() < Window() && bytes_ + Cost(header, keepData) <= 2 * kLimit * jobs_;
+    return pending_.size() < Window() && bytes_ + Cost(header, keepData) <= 2 * Limit * jobs_;
 }
 
 void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHeader& header, bool forkOnly,
@@ -170,7 +170,7 @@ void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHea
         inMemory.dataOffset = 0;
         batchBytes_ += packed.size();
         batch_.push_back({std::move(member), std::move(inMemory), std::move(packed)});
-        if (batch_.size() >= kBatch || batchBytes_ >= kBatchBytes) SubmitBatch();
+        if (batch_.size() >= Batch || batchBytes_ >= BatchBytes) SubmitBatch();
         return;
     }
     SubmitBatch();  // the workers take members in archive order

@@ -26,9 +26,9 @@ namespace lha {
 class DecodedMember {
 public:
     // A member's decoded bytes come in pieces of this size at most, and no
-    // more than kWaiting of them wait for the writer.
-    static constexpr std::size_t kPiece = 1u << 20;
-    static constexpr std::size_t kWaiting = 2;
+    // more than Waiting of them wait for the writer.
+    static constexpr std::size_t Piece = 1u << 20;
+    static constexpr std::size_t Waiting = 2;
     // `expected`: the member's decoded size, for the first buffer's size.
     explicit DecodedMember(std::uint64_t expected) : expected_(expected) {}
 
@@ -58,7 +58,7 @@ private:
 class DecodedQueue {
 public:
     // A member up to this size, packed and decoded, is decoded whole in memory.
-    static constexpr std::uint64_t kLimit = 1u << 20;
+    static constexpr std::uint64_t Limit = 1u << 20;
     // With `jobs` of 1 (or no threads to be had) nothing is decoded ahead.
     // `archive`: the archive's descriptor, read by the workers of large
     // members; -1 leaves those to the writer.
@@ -70,7 +70,7 @@ public:
     bool Active() const { return pool_ != nullptr; }
     // How many members may be held at once: small ones go to the workers in
     // batches, so that tiny members cost few hand-overs.
-    std::size_t Window() const { return kBatch * 2 * jobs_; }
+    std::size_t Window() const { return Batch * 2 * jobs_; }
     bool Suits(const MemberHeader& header) const;
     // Whether the member may start now: at most Window() members, and two
     // MiB per thread of packed and decoded bytes (three for a large member),
@@ -83,8 +83,8 @@ public:
     std::shared_ptr<DecodedMember> Take(std::size_t key);
 
 private:
-    static constexpr std::size_t kBatch = 8;
-    static constexpr std::uint64_t kBatchBytes = 128 * 1024;
+    static constexpr std::size_t Batch = 8;
+    static constexpr std::uint64_t BatchBytes = 128 * 1024;
 
     struct Pending {
         std::shared_ptr<DecodedMember> member;
@@ -97,9 +97,7 @@ private:
     };
     // Hands the small members gathered so far to one worker.
     void SubmitBatch();
-    static bool Small(const MemberHeader& header) {
-        return header.originalSize <= kLimit && header.packedSize <= kLimit;
-    }
+    static bool Small(const MemberHeader& header) { return header.originalSize <= Limit && header.packedSize <= Limit; }
     static std::uint64_t Cost(const MemberHeader& header, bool keepData);
 
     std::size_t jobs_;

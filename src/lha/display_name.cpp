@@ -13,13 +13,13 @@ void Escape(std::string& out, unsigned char c) {
 // The marks and overrides that change the direction of the text around
 // them: a name holding one could show as another name.
 bool ReordersText(std::string_view sequence) {
-    static constexpr std::string_view kBidiControls[] = {
+    static constexpr std::string_view BidiControls[] = {
         "\xD8\x9C",                                                                      // U+061C
         "\xE2\x80\x8E", "\xE2\x80\x8F",                                                  // U+200E, U+200F
         "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A..U+202E
         "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066..U+2069
     };
-    for (std::string_view control : kBidiControls)
+    for (std::string_view control : BidiControls)
         if (sequence == control) return true;
     return false;
 }

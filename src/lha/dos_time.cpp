@@ -24,10 +24,10 @@ std::int64_t FromDosTime(std::uint32_t dosTime) {
 std::int64_t LocalToUnix(std::tm local) {
     std::tm fields = local;
     const std::time_t asUniversal = timegm(&fields);
-    constexpr std::time_t kDay = 24 * 60 * 60;
+    constexpr std::time_t Day = 24 * 60 * 60;
     std::tm before{}, after{};
     if (asUniversal != static_cast<std::time_t>(-1)) {
-        const std::time_t dayBefore = asUniversal - kDay, dayAfter = asUniversal + kDay;
+        const std::time_t dayBefore = asUniversal - Day, dayAfter = asUniversal + Day;
         if (localtime_r(&dayBefore, &before) && localtime_r(&dayAfter, &after) && before.tm_gmtoff == after.tm_gmtoff)
             return static_cast<std::int64_t>(asUniversal - before.tm_gmtoff);
     }

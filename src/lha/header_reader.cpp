@@ -14,8 +14,8 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kMaxExtendedHeader = 1 << 20;  // a larger header is not an archive
-constexpr std::uint64_t kScanLimit = 256 * 1024;     // the largest stub searched past
+constexpr std::size_t MaxExtendedHeader = 1 << 20;  // a larger header is not an archive
+constexpr std::uint64_t ScanLimit = 256 * 1024;     // the largest stub searched past
 
 Failure Bad(const std::string& error) {
     return {error.rfind("truncated", 0) == 0 ? FailureKind::Truncated : FailureKind::Corrupt, error};
@@ -238,7 +238,7 @@ Outcome ReadLevel1(RandomAccess& file, std::uint64_t offset, MemberHeader& heade
     std::uint64_t skip = header.packedSize;
     // The extensions lie outside the base header: read each one by its size.
     for (std::uint16_t size = Get16(b.data() + base - 2); size != 0;) {
-        if (size < 3 || b.size() - base + size > kMaxExtendedHeader) return Bad("bad extended header");
+        if (size < 3 || b.size() - base + size > MaxExtendedHeader) return Bad("bad extended header");
         if (!ReadBytes(file, offset, b, size)) return Bad("truncated header");
         size = Get16(b.data() + b.size() - 2);
     }
@@ -290,7 +290,7 @@ Outcome ReadLevel3(RandomAccess& file, std::uint64_t offset, MemberHeader& heade
     if (!ReadBytes(file, offset, b, Level3BaseSize)) return Bad("truncated header");
     if (Get16(b.data() + Level3WordSize) != 4) return Bad("bad header");
     std::uint32_t length = Get32(b.data() + Level3HeaderSize);
-    if (length < Level3BaseSize || length > kMaxExtendedHeader) return Bad("bad header size");
+    if (length < Level3BaseSize || length > MaxExtendedHeader) return Bad("bad header size");
     if (!ReadBytes(file, offset, b, length - Level3BaseSize)) return Bad("truncated header");
     ReadCommonFields(b.data(), header);
     ReadLevel23Fields(b.data(), header);
@@ -321,9 +321,9 @@ bool KnownMethodLetters(const std::uint8_t* m) {
 // Where the signature of a self-extractor that stores a decoy member ends,
 // or past the window when there is none.
 std::size_t FirstSignature(const std::vector<std::uint8_t>& window) {
-    static const std::string_view kSignatures[] = {"LhASFX V1.2,", "LHA-SFX"};
+    static const std::string_view Signatures[] = {"LhASFX V1.2,", "LHA-SFX"};
     std::size_t first = window.size();
-    for (std::string_view signature : kSignatures) {
+    for (std::string_view signature : Signatures) {
         auto at = std::search(window.begin(), window.end(), signature.begin(), signature.end());
         if (at != window.end()) first = std::min<std::size_t>(first, at - window.begin() + signature.size());
     }
@@ -369,13 +369,13 @@ bool ReadHeader(RandomAccess& file, std::uint64_t offset, MemberHeader& header) 
 bool FindFirstHeader(RandomAccess& file, std::uint64_t& offset) {
     MemberHeader header;
     if (ReadHeader(file, 0, header)) return offset = 0, true;
-    std::vector<std::uint8_t> window(std::min<std::uint64_t>(file.Size(), kScanLimit + 32));
+    std::vector<std::uint8_t> window(std::min<std::uint64_t>(file.Size(), ScanLimit + 32));
     window.resize(file.ReadAt(0, window.data(), window.size()));
     // Some self-extractors carry a member of their own (their usage text)
     // after their signature, before the archive: the search goes on past it.
     const std::size_t decoyAfter = FirstSignature(window);
     std::optional<std::size_t> decoy;
-    for (std::size_t p = 1; p + base_field::Level < window.size() && p < kScanLimit; ++p) {
+    for (std::size_t p = 1; p + base_field::Level < window.size() && p < ScanLimit; ++p) {
         if (!KnownMethodLetters(window.data() + p + base_field::Method)) continue;
         if (window[p + base_field::Level] > 3) continue;
         if (!ReadHeader(file, p, header)) continue;

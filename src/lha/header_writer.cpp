@@ -8,12 +8,12 @@
 namespace lha {
 namespace {
 
-constexpr std::uint64_t k32Bits = 0xFFFFFFFFull;
+constexpr std::uint64_t Largest32Bit = 0xFFFFFFFFull;
 
 // A level-0 header carries the Unix area after the name; both must fit the size byte.
-constexpr std::size_t kLongestLevel0Name =
+constexpr std::size_t LongestLevel0Name =
     level01_field::LongestSummed - level01_field::Level0Shortest - unix_area::Size;
-constexpr std::size_t kLongestLevel1Name = level01_field::LongestSummed - level01_field::Level1Shortest;
+constexpr std::size_t LongestLevel1Name = level01_field::LongestSummed - level01_field::Level1Shortest;
 
 struct SplitName {
     std::string directory;  // with "/" separators, no trailing one
@@ -78,8 +78,8 @@ std::uint8_t Checksum(const std::vector<std::uint8_t>& bytes, std::size_t from, 
 Outcome Level0(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     std::string path = WithSeparator(header.isSymlink ? header.path + "|" + header.linkTarget : header.path, '\\');
     if (header.isDirectory) path += '\\';
-    if (path.size() > kLongestLevel0Name) return Refusal("name too long for header level 0");
-    if (header.originalSize > k32Bits) return Refusal("too large for header level 0 (use -h2)");
+    if (path.size() > LongestLevel0Name) return Refusal("name too long for header level 0");
+    if (header.originalSize > Largest32Bit) return Refusal("too large for header level 0 (use -h2)");
     out.assign(2, 0);
     PutMethodAndSizes(out, header, header.packedSize);
     Put32(out, ToDosTime(header.mtime));
@@ -101,9 +101,9 @@ Outcome Level0(const MemberHeader& header, std::vector<std::uint8_t>& out) {
 }
 
 Outcome Level1(const MemberHeader& header, std::vector<std::uint8_t>& out) {
-    if (header.originalSize > k32Bits) return Refusal("too large for header level 1 (use -h2)");
+    if (header.originalSize > Largest32Bit) return Refusal("too large for header level 1 (use -h2)");
     SplitName split = Split(header);
-    bool longName = split.name.size() > kLongestLevel1Name;
+    bool longName = split.name.size() > LongestLevel1Name;
     std::vector<std::uint8_t> extensions;
     if (!split.directory.empty()) PutText(extensions, extension_type::DirectoryName, DirectoryField(split));
     if (longName) PutText(extensions, extension_type::FileName, split.name);
@@ -117,7 +117,7 @@ Outcome Level1(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     std::uint16_t firstSize = Get16(extensions.data());
     extensions.erase(extensions.begin(), extensions.begin() + 2);
     std::uint64_t skip = header.packedSize + extensions.size();
-    if (skip > k32Bits) return Refusal("too large for header level 1 (use -h2)");
+    if (skip > Largest32Bit) return Refusal("too large for header level 1 (use -h2)");
     std::string name = longName ? std::string{} : split.name;
     out.assign(2, 0);
     PutMethodAndSizes(out, header, skip);
@@ -140,7 +140,7 @@ Outcome Level1(const MemberHeader& header, std::vector<std::uint8_t>& out) {
 
 Outcome Level2(const MemberHeader& header, std::vector<std::uint8_t>& out) {
     SplitName split = Split(header);
-    bool wide = header.originalSize > k32Bits || header.packedSize > k32Bits;
+    bool wide = header.originalSize > Largest32Bit || header.packedSize > Largest32Bit;
     std::vector<std::uint8_t> extensions;
     PutText(extensions, extension_type::FileName, split.name);
     if (!split.directory.empty()) PutText(extensions, extension_type::DirectoryName, DirectoryField(split));

@@ -8,7 +8,7 @@
 namespace lha {
 namespace {
 
-const char kRule[] = " ---------------------- --------- --------- ------ ---------- ----- ----- ----";
+const char Rule[] = " ---------------------- --------- --------- ------ ---------- ----- ----- ----";
 
 std::string Stamp(std::int64_t mtime) {
     std::time_t t = static_cast<std::time_t>(mtime);
@@ -72,7 +72,7 @@ void RunList(Context& context) {
     Archive archive;
     if (!context.ResolveArchive() || !context.OpenExisting(archive)) return;
     context.Say(" Name                    Original    Packed  Ratio Date       Time  Method CRC");
-    context.Say(kRule);
+    context.Say(Rule);
     std::uint64_t original = 0, packed = 0, count = 0;
     MemberHeader header;
     while (archive.Next(header)) {
@@ -82,7 +82,7 @@ void RunList(Context& context) {
         packed += header.packedSize;
         ++count;
     }
-    context.Say(kRule);
+    context.Say(Rule);
     char total[128];
     std::snprintf(total, sizeof total, " %6llu %-15s %9llu %9llu %s", static_cast<unsigned long long>(count),
                   count == 1 ? "file" : "files", static_cast<unsigned long long>(original),

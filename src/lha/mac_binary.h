@@ -11,17 +11,17 @@
 
 namespace lha {
 
-constexpr std::size_t kMacBinaryHeader = 128;
+constexpr std::size_t MacBinaryHeader = 128;
 
 struct ForkRange {
-    std::uint64_t offset = kMacBinaryHeader;
+    std::uint64_t offset = MacBinaryHeader;
     std::uint64_t size = 0;
 };
 
 // The fork to extract from a member whose decoded data starts with `head`:
 // the data fork, or the resource fork when the data fork is empty. Nothing
 // when the member is not a MacLHA MacBinary stream.
-std::optional<ForkRange> MacBinaryFork(const MemberHeader& header, const std::uint8_t (&head)[kMacBinaryHeader]);
+std::optional<ForkRange> MacBinaryFork(const MemberHeader& header, const std::uint8_t (&head)[MacBinaryHeader]);
 
 // Passes on only the fork of a MacBinary member, everything of any other.
 class ForkSink : public ByteSink {
@@ -36,7 +36,7 @@ private:
 
     const MemberHeader& header_;
     ByteSink& next_;
-    std::uint8_t head_[kMacBinaryHeader] = {};
+    std::uint8_t head_[MacBinaryHeader] = {};
     std::size_t held_ = 0;
     bool deciding_;
     ForkRange range_{0, UINT64_MAX};  // of the whole stream, until decided

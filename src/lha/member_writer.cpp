@@ -19,7 +19,7 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t Block = 64 * 1024;
 
 // Reads a file and keeps the CRC of what it read; a failed read ends it.
 class FileSource : public ByteSource {
@@ -47,7 +47,7 @@ private:
 };
 
 void Store(FileSource& source, OutputFile& out) {
-    std::vector<std::uint8_t> block(kBlock);
+    std::vector<std::uint8_t> block(Block);
     while (std::size_t got = source.Read(block.data(), block.size())) out.Write(block.data(), got);
 }
 
@@ -94,16 +94,16 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
         return prepared.failure = CannotRead(errno), prepared.ready = true, prepared;
     FileSource source(input.get());
     // Room for the size found and one byte more, to tell a file that grew.
-    std::vector<std::uint8_t> bytes(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), kPreparedLimit) + 1);
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), PreparedLimit) +
+                                    1);
     std::size_t got = 0;
     while (std::size_t n = source.Read(bytes.data() + got, bytes.size() - got)) {
         got += n;
-        if (got == bytes.size() && got <= kPreparedLimit)
-            bytes.resize(std::min<std::size_t>(2 * got, kPreparedLimit + 1));
+        if (got == bytes.size() && got <= PreparedLimit)
+            bytes.resize(std::min<std::size_t>(2 * got, PreparedLimit + 1));
     }
     if (source.error != 0) return prepared.failure = CannotRead(source.error), prepared.ready = true, prepared;
-    if (got > kPreparedLimit) return prepared;
+    if (got > PreparedLimit) return prepared;
     bytes.resize(got);
     prepared.ready = true;
     prepared.crc = source.crc;
@@ -208,7 +208,7 @@ bool SameFileState(const struct stat& a, const struct stat& b) {
 
 void CopyMember(OutputFile& out, RandomAccess& archive, const MemberHeader& header) {
     RangeSource source(archive, header.headerOffset, header.endOffset() - header.headerOffset);
-    std::vector<std::uint8_t> block(kBlock);
+    std::vector<std::uint8_t> block(Block);
     while (std::size_t got = source.Read(block.data(), block.size())) out.Write(block.data(), got);
 }
 

@@ -52,7 +52,7 @@ struct PreparedMember {
 };
 
 // Files up to this size are prepared; larger ones are written as they are read.
-constexpr std::uint64_t kPreparedLimit = 4 * std::uint64_t{kEncodeChunk};
+constexpr std::uint64_t PreparedLimit = 4 * std::uint64_t{EncodeChunkSize};
 
 PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings);
 // Appends a prepared file as a member, as WriteMember would have written it.

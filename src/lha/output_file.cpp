@@ -14,7 +14,7 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t BufferSize = 256 * 1024;
 
 std::string RandomSuffix() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -93,20 +93,20 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
-    if (buffer_.empty() && size >= kBufferSize) {
+    if (buffer_.empty() && size >= BufferSize) {
         // A whole piece (decoded ahead) goes straight through, uncopied.
         WriteAll(fd_, data, size, static_cast<off_t>(position_));
         position_ += size;
         return;
     }
     while (size > 0) {
-        std::size_t room = kBufferSize - buffer_.size();
+        std::size_t room = BufferSize - buffer_.size();
         std::size_t part = size < room ? size : room;
         buffer_.insert(buffer_.end(), data, data + part);
         data += part;
         size -= part;
         position_ += part;
-        if (buffer_.size() == kBufferSize) Flush();
+        if (buffer_.size() == BufferSize) Flush();
     }
 }
 

@@ -31,7 +31,7 @@ public:
     // in its few MiB; several prepare files of a few chunks, each on one
     // thread, rather than wait for one file's chunks at a time.
     bool Suits(const SourceFile& file) const {
-        const std::uint64_t most = jobs_ == 1 ? kEncodeChunk : kPreparedLimit;
+        const std::uint64_t most = jobs_ == 1 ? EncodeChunkSize : PreparedLimit;
         return S_ISREG(file.info.mode) && static_cast<std::uint64_t>(file.info.size) <= most;
     }
 

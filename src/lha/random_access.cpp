@@ -22,12 +22,12 @@ FileRandomAccess::~FileRandomAccess() {
 }
 
 std::size_t FileRandomAccess::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
-    if (size > kLargestBuffered) return ReadFully(offset, data, size);
+    if (size > LargestBuffered) return ReadFully(offset, data, size);
     const bool held = offset >= aheadOffset_ && offset + size <= aheadOffset_ + aheadSize_;
     if (!held) {
-        if (!ahead_) ahead_ = std::make_unique<std::uint8_t[]>(kAheadSize);
+        if (!ahead_) ahead_ = std::make_unique<std::uint8_t[]>(AheadSize);
         aheadOffset_ = offset;
-        aheadSize_ = ReadFully(offset, ahead_.get(), kAheadSize);
+        aheadSize_ = ReadFully(offset, ahead_.get(), AheadSize);
     }
     // Past what the buffer holds lies the end of the file, or a failed read.
     const std::size_t from = static_cast<std::size_t>(offset - aheadOffset_);

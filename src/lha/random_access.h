@@ -46,8 +46,8 @@ public:
     int fd() const override { return fd_; }
 
 private:
-    static constexpr std::size_t kAheadSize = 64 * 1024;
-    static constexpr std::size_t kLargestBuffered = 16 * 1024;
+    static constexpr std::size_t AheadSize = 64 * 1024;
+    static constexpr std::size_t LargestBuffered = 16 * 1024;
 
     std::size_t ReadFully(std::uint64_t offset, std::uint8_t* data, std::size_t size) const;
 

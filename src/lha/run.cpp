@@ -11,7 +11,7 @@
 namespace lha {
 namespace {
 
-const char kUsage[] =
+const char Usage[] =
     "usage: lha command [-switches] archive[.LZH] [base directory/] [names...]\n"
     "commands: a add, u update, m move, f freshen, d delete, e extract, x extract with paths,\n"
     "          l list, v verbose list, p print to standard output, t test, s self-extracting\n"
@@ -21,7 +21,7 @@ const char kUsage[] =
     "          -jN threads (default KESTRUN_JOBS or all cores)\n"
     "          -wDIR (e, x) extract into DIR, -- the arguments after it are names\n";
 
-constexpr int kMostJobs = 256;
+constexpr int MostJobs = 256;
 
 // The threads -j did not set: KESTRUN_JOBS, or every core.
 Outcome DefaultJobs(CommandLine& line) {
@@ -30,13 +30,13 @@ Outcome DefaultJobs(CommandLine& line) {
             char* end = nullptr;
             const long value = std::strtol(text, &end, 10);
             if (*end != 0 || value < 1) return Refusal("KESTRUN_JOBS must be a number of threads, 1 or more");
-            line.jobs = static_cast<int>(value < kMostJobs ? value : kMostJobs);
+            line.jobs = static_cast<int>(value < MostJobs ? value : MostJobs);
         } else {
             const unsigned cores = std::thread::hardware_concurrency();
             line.jobs = cores == 0 ? 1 : static_cast<int>(cores);
         }
     }
-    if (line.jobs > kMostJobs) line.jobs = kMostJobs;
+    if (line.jobs > MostJobs) line.jobs = MostJobs;
     return std::nullopt;
 }
 
@@ -61,7 +61,7 @@ void RunCommand(Context& context) {
 
 int Run(Environment& environment, const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
-        environment.out(kUsage);
+        environment.out(Usage);
         return 0;
     }
     CommandLine line;

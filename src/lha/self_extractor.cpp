@@ -5,7 +5,7 @@
 namespace lha {
 namespace {
 
-const char kStubName[] = "kestrun-lha-sfx";
+const char StubName[] = "kestrun-lha-sfx";
 
 bool IsFile(const std::filesystem::path& path) {
     struct stat info {};
@@ -21,13 +21,13 @@ Outcome FindSelfExtractorStub(std::filesystem::path& path) {
     std::error_code ignored;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
     if (self.empty())
-        return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + kStubName +
+        return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + StubName +
                                                 ": this program does not know where it lies (/proc is not mounted)");
     const std::filesystem::path folder = self.parent_path();
-    if (IsFile(path = folder / kStubName)) return std::nullopt;
-    const std::filesystem::path installed = (folder / KESTRUN_HELPERS_FROM_PROGRAMS / kStubName).lexically_normal();
+    if (IsFile(path = folder / StubName)) return std::nullopt;
+    const std::filesystem::path installed = (folder / KESTRUN_HELPERS_FROM_PROGRAMS / StubName).lexically_normal();
     if (IsFile(path = installed)) return std::nullopt;
-    return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + kStubName +
+    return Failure(FailureKind::System, std::string("cannot find the self-extractor program ") + StubName +
                                             " beside this program or at " + installed.string());
 }
 

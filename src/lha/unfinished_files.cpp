@@ -11,15 +11,15 @@ namespace lha {
 namespace {
 
 // A few at once at most: the archive being written, and one member extracted.
-constexpr int kSlots = 8;
-constexpr int kLongestName = 256;
+constexpr int Slots = 8;
+constexpr int LongestName = 256;
 
 struct Slot {
     volatile std::sig_atomic_t used = 0;
     int directoryFd = -1;
-    char name[kLongestName]{};
+    char name[LongestName]{};
 };
-Slot slots[kSlots];
+Slot slots[Slots];
 
 void OnEndingSignal(int signal) {
     RemoveUnfinishedFiles();
@@ -30,7 +30,7 @@ void OnEndingSignal(int signal) {
 }  // namespace
 
 void NoteUnfinishedFile(int directoryFd, const char* name) {
-    if (std::strlen(name) >= kLongestName) return;
+    if (std::strlen(name) >= LongestName) return;
     for (Slot& slot : slots) {
         if (slot.used) continue;
         slot.directoryFd = directoryFd;

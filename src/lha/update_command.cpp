@@ -35,7 +35,7 @@ struct Moved {
     WrittenMember member;
 };
 
-const char* const kArchiveExtensions[] = {"ARC", "LZH", "LZS", "PAK", "ZIP", "ZOO"};
+const char* const ArchiveExtensions[] = {"ARC", "LZH", "LZS", "PAK", "ZIP", "ZOO"};
 
 class Update {
 public:
@@ -166,7 +166,7 @@ private:
         std::string base = BaseName(name);
         auto dot = base.rfind('.');
         std::string extension = dot == std::string::npos ? std::string{} : base.substr(dot + 1);
-        for (const char* known : kArchiveExtensions)
+        for (const char* known : ArchiveExtensions)
             if (ExtensionMatches(known, extension)) return true;
         for (const std::string& pattern : context_.line.storeExtensions)
             if (pattern.empty() ? extension.empty() : ExtensionMatches(pattern, extension)) return true;

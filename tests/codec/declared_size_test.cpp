@@ -11,7 +11,7 @@ namespace {
 
 // Output is delivered in blocks of this size; a match crossing an earlier
 // block's end near the declared size used to run on past it.
-constexpr std::uint64_t kBlock = 1 << 17;
+constexpr std::uint64_t Block = 1 << 17;
 
 struct Encoded {
     const char* method;
@@ -19,7 +19,7 @@ struct Encoded {
 };
 
 std::vector<Encoded> LongRunsInEveryMethod() {
-    const Bytes data(kBlock + 4096, 'a');
+    const Bytes data(Block + 4096, 'a');
     std::vector<Encoded> all;
     for (int method : {5, 6, 7}) {
         lha::EncodeOptions options;
@@ -34,7 +34,7 @@ std::vector<Encoded> LongRunsInEveryMethod() {
 
 TEST(DeclaredSize, NoMethodWritesPastIt) {
     for (const Encoded& e : LongRunsInEveryMethod()) {
-        for (std::uint64_t declared = kBlock - 600; declared <= kBlock + 64; ++declared) {
+        for (std::uint64_t declared = Block - 600; declared <= Block + 64; ++declared) {
             Bytes out;
             DecodeAll(e.method, e.packed, declared, out);
             ASSERT_EQ(out.size(), declared) << e.method;

@@ -13,7 +13,7 @@ namespace {
 
 TEST(PathPrices, OffersOfEveryRunLengthAgreeWithOneAtATime) {
     std::mt19937 generator(7);
-    std::vector<std::int32_t> lengthPrice(lha::static_huffman::kMaxMatch + 4);
+    std::vector<std::int32_t> lengthPrice(lha::static_huffman::MaxMatch + 4);
     for (std::int32_t& p : lengthPrice) p = static_cast<std::int32_t>(generator() % 2000);
     // Runs of 1 to 40 lengths, starting anywhere: each vector width, its
     // remainders and prices equal to the target's (which must not win).
@@ -25,7 +25,7 @@ TEST(PathPrices, OffersOfEveryRunLengthAgreeWithOneAtATime) {
             std::vector<std::int32_t> price(300);
             for (std::size_t len = 0; len < price.size(); ++len) {
                 const bool tie = trial % 4 == 1 && len < lengthPrice.size();
-                price[len] = trial % 4 == 0 ? lha::kUnreached
+                price[len] = trial % 4 == 0 ? lha::Unreached
                              : tie          ? start + lengthPrice[len]
                                             : static_cast<std::int32_t>(generator() % 5000);
             }

@@ -62,7 +62,7 @@ TEST(MacBinary, EveryCheckMustPassForTheForkToBeExtracted) {
         header.path = "docs/gpl-2";
         header.mtime = kMtime;
         header.originalSize = 18304;
-        std::uint8_t head[kMacBinaryHeader] = {};
+        std::uint8_t head[MacBinaryHeader] = {};
         head[1] = 5;
         std::memcpy(head + 2, "gpl-2", 5);
         std::memcpy(head + 0x41, "????????", 8);

@@ -10,7 +10,7 @@
 namespace lha {
 namespace {
 
-constexpr int kWindow = 4096;
+constexpr int Window = 4096;
 
 struct PrefixEntry {
     std::uint8_t upper;
@@ -35,18 +35,18 @@ constexpr std::array<PrefixEntry, 256> MakeUpperTable() {
     return table;
 }
 
-constexpr auto kUpperTable = MakeUpperTable();
+constexpr auto UpperTable = MakeUpperTable();
 
 }  // namespace
 
 DecodeStatus DecodeAdaptiveHuffman(ByteSource& source, std::uint64_t packedSize, std::uint64_t originalSize,
                                    ByteSink& sink) {
     BitReader in(source, packedSize);
-    OutputWindow out(sink, kWindow, originalSize);
+    OutputWindow out(sink, Window, originalSize);
     AdaptiveTree tree;
     while (!out.Finished()) {
         if (in.Overrun()) return DecodeStatus::Truncated;
-        int slot = AdaptiveTree::kRoot;
+        int slot = AdaptiveTree::Root;
         while (!tree.IsLeaf(slot)) slot = tree.Child(slot, static_cast<int>(in.Read(1)));
         const int symbol = tree.SymbolAt(slot);
         tree.Update(symbol);
@@ -55,7 +55,7 @@ DecodeStatus DecodeAdaptiveHuffman(ByteSource& source, std::uint64_t packedSize,
             continue;
         }
         in.Refill();
-        const PrefixEntry e = kUpperTable[in.Peek(8)];
+        const PrefixEntry e = UpperTable[in.Peek(8)];
         in.Skip(e.length);
         const std::uint32_t distance = ((static_cast<std::uint32_t>(e.upper) << 6) | in.Read(6)) + 1;
         out.Match(distance, static_cast<std::size_t>(symbol - 253));

@@ -4,21 +4,21 @@
 
 namespace lha {
 namespace {
-constexpr std::uint32_t kRebuildAt = 0x8000;
+constexpr std::uint32_t RebuildAt = 0x8000;
 }
 
 AdaptiveTree::AdaptiveTree() {
-    for (int i = 0; i < kSymbols; ++i) {
+    for (int i = 0; i < Symbols; ++i) {
         freq_[i] = 1;
         child_[i] = static_cast<std::int16_t>(~i);
     }
-    for (int k = 0; k < kSymbols - 1; ++k) {
-        const int slot = kSymbols + k;
+    for (int k = 0; k < Symbols - 1; ++k) {
+        const int slot = Symbols + k;
         child_[slot] = static_cast<std::int16_t>(2 * k);
         freq_[slot] = freq_[2 * k] + freq_[2 * k + 1];
     }
-    parent_[kRoot] = -1;
-    for (int slot = 0; slot < kSlots; ++slot) LinkChildren(slot);
+    parent_[Root] = -1;
+    for (int slot = 0; slot < Slots; ++slot) LinkChildren(slot);
 }
 
 void AdaptiveTree::LinkChildren(int slot) {
@@ -32,7 +32,7 @@ void AdaptiveTree::LinkChildren(int slot) {
 void AdaptiveTree::Code(int symbol, std::uint64_t& bits, int& length) const {
     bits = 0;
     length = 0;
-    for (int slot = leaf_[symbol]; slot != kRoot; slot = parent_[slot]) {
+    for (int slot = leaf_[symbol]; slot != Root; slot = parent_[slot]) {
         const int parent = parent_[slot];
         bits |= static_cast<std::uint64_t>(slot - child_[parent]) << length;
         ++length;
@@ -46,32 +46,32 @@ void AdaptiveTree::SwapContents(int a, int b) {
 }
 
 void AdaptiveTree::Update(int symbol) {
-    if (freq_[kRoot] == kRebuildAt) Rebuild();
+    if (freq_[Root] == RebuildAt) Rebuild();
     int slot = leaf_[symbol];
     for (;;) {
         const std::uint32_t f = freq_[slot];
         int last = slot;
-        while (last + 1 < kSlots && freq_[last + 1] == f) ++last;
+        while (last + 1 < Slots && freq_[last + 1] == f) ++last;
         if (last != slot) {
             SwapContents(slot, last);
             slot = last;
         }
         freq_[slot] = f + 1;
-        if (slot == kRoot) return;
+        if (slot == Root) return;
         slot = parent_[slot];
     }
 }
 
 void AdaptiveTree::Rebuild() {
     int leaves = 0;
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < Slots; ++slot) {
         if (!IsLeaf(slot)) continue;
         freq_[leaves] = (freq_[slot] + 1) / 2;
         child_[leaves] = child_[slot];
         ++leaves;
     }
-    for (int k = 0; k < kSymbols - 1; ++k) {
-        const int filled = kSymbols + k;  // slots 0 .. filled-1 are in use
+    for (int k = 0; k < Symbols - 1; ++k) {
+        const int filled = Symbols + k;  // slots 0 .. filled-1 are in use
         const std::uint32_t f = freq_[2 * k] + freq_[2 * k + 1];
         int at = filled;
         while (at > 0 && freq_[at - 1] > f) --at;
@@ -80,7 +80,7 @@ void AdaptiveTree::Rebuild() {
         freq_[at] = f;
         child_[at] = static_cast<std::int16_t>(2 * k);
     }
-    for (int slot = 0; slot < kSlots; ++slot) LinkChildren(slot);
+    for (int slot = 0; slot < Slots; ++slot) LinkChildren(slot);
 }
 
 }  // namespace lha

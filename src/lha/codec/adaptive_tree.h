@@ -9,9 +9,9 @@ namespace lha {
 
 class AdaptiveTree {
 public:
-    static constexpr int kSymbols = 314;
-    static constexpr int kSlots = 2 * kSymbols - 1;
-    static constexpr int kRoot = kSlots - 1;
+    static constexpr int Symbols = 314;
+    static constexpr int Slots = 2 * Symbols - 1;
+    static constexpr int Root = Slots - 1;
 
     AdaptiveTree();
 
@@ -30,10 +30,10 @@ private:
     void SwapContents(int a, int b);
     void LinkChildren(int slot);
 
-    std::array<std::uint32_t, kSlots> freq_;
-    std::array<std::int16_t, kSlots> child_;  // first child's slot, or ~symbol for a leaf
-    std::array<std::int16_t, kSlots> parent_;
-    std::array<std::int16_t, kSymbols> leaf_;
+    std::array<std::uint32_t, Slots> freq_;
+    std::array<std::int16_t, Slots> child_;  // first child's slot, or ~symbol for a leaf
+    std::array<std::int16_t, Slots> parent_;
+    std::array<std::int16_t, Symbols> leaf_;
 };
 
 }  // namespace lha

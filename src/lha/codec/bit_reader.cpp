@@ -4,15 +4,15 @@
 
 namespace lha {
 namespace {
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t BlockSize = 1 << 16;
 }
 
 BitReader::BitReader(ByteSource& in, std::uint64_t packedSize)
-    : in_(in), unread_(packedSize), buffer_(new std::uint8_t[kBlockSize]), next_(buffer_.get()), end_(next_) {}
+    : in_(in), unread_(packedSize), buffer_(new std::uint8_t[BlockSize]), next_(buffer_.get()), end_(next_) {}
 
 bool BitReader::FetchBlock() {
     if (unread_ == 0) return false;
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(unread_, kBlockSize));
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(unread_, BlockSize));
     std::size_t got = 0;
     while (got < want) {
         std::size_t n = in_.Read(buffer_.get() + got, want - got);

@@ -3,7 +3,7 @@
 namespace lha {
 
 BitWriter::BitWriter(ByteSink& out, std::uint64_t limit)
-    : out_(out), limit_(limit), buffer_(new std::uint8_t[kFlushAt + 8]) {}
+    : out_(out), limit_(limit), buffer_(new std::uint8_t[FlushAt + 8]) {}
 
 void BitWriter::Deliver() {
     if (size_ == 0) return;

@@ -26,7 +26,7 @@ public:
             p[2] = static_cast<std::uint8_t>(word >> 8);
             p[3] = static_cast<std::uint8_t>(word);
             size_ += 4;
-            if (size_ >= kFlushAt) Deliver();
+            if (size_ >= FlushAt) Deliver();
         }
     }
     // Puts `bits` bits of MSB-first `data`.
@@ -40,7 +40,7 @@ public:
 private:
     void Deliver();
 
-    static constexpr std::size_t kFlushAt = 1 << 16;
+    static constexpr std::size_t FlushAt = 1 << 16;
     ByteSink& out_;
     std::uint64_t limit_;
     std::uint64_t delivered_ = 0;

@@ -5,12 +5,12 @@
 
 namespace lha {
 namespace {
-constexpr int kLengthSymbols = 19;  // three zero-run codes and the lengths 1..16
-constexpr int kMaxPositionSymbols = 64;
+constexpr int LengthSymbols = 19;  // three zero-run codes and the lengths 1..16
+constexpr int MaxPositionSymbols = 64;
 }  // namespace
 
 bool BlockTables::Read(BitReader& in) {
-    return ReadLengthTable(in, lengthCodes_, 5, kLengthSymbols, true) && ReadCodeTable(in) &&
+    return ReadLengthTable(in, lengthCodes_, 5, LengthSymbols, true) && ReadCodeTable(in) &&
            ReadLengthTable(in, positions, layout_.positionCountBits, layout_.positionSymbols, false);
 }
 
@@ -19,7 +19,7 @@ bool BlockTables::ReadLength(BitReader& in, std::uint8_t& length) {
     int len = static_cast<int>(in.Read(3));
     if (len == 7) {
         while (in.Read(1) == 1) {
-            if (++len > HuffmanDecoder::kMaxLength) return false;
+            if (++len > HuffmanDecoder::MaxLength) return false;
         }
     }
     length = static_cast<std::uint8_t>(len);
@@ -36,8 +36,8 @@ bool BlockTables::ReadLengthTable(BitReader& in, HuffmanDecoder& decoder, int co
         decoder.BuildSingle(static_cast<std::uint16_t>(in.Read(countBits)));
         return true;
     }
-    if (count > maxCount || count > kMaxPositionSymbols) return false;
-    std::array<std::uint8_t, kMaxPositionSymbols> lengths{};
+    if (count > maxCount || count > MaxPositionSymbols) return false;
+    std::array<std::uint8_t, MaxPositionSymbols> lengths{};
     for (int i = 0; i < count;) {
         in.Refill();
         if (!ReadLength(in, lengths[i++])) return false;
@@ -68,7 +68,7 @@ bool BlockTables::ReadCodeTable(BitReader& in) {
             zeros = 3 + static_cast<int>(in.Read(4));
         } else if (t == 2) {
             zeros = 20 + static_cast<int>(in.Read(9));
-        } else if (t < kLengthSymbols) {
+        } else if (t < LengthSymbols) {
             lengths[i++] = static_cast<std::uint8_t>(t - 2);
             continue;
         } else {

@@ -133,10 +133,10 @@ void PutLengthTable(BitWriter& out, const std::uint8_t* lengths, const std::uint
 // The code lengths of the C alphabet. A single used symbol gets a partner of
 // length 1 too: some readers mishandle a block whose only C code is empty.
 void CodeLengths(const SymbolCounts& counts, int maxLength, std::uint8_t* lengths) {
-    LimitedLengths(counts.c.data(), kNC, maxLength, lengths);
+    LimitedLengths(counts.c.data(), NC, maxLength, lengths);
     int used = 0;
     int only = 0;
-    for (int i = 0; i < kNC; ++i)
+    for (int i = 0; i < NC; ++i)
         if (counts.c[i] != 0) ++used, only = i;
     if (used == 1) {
         lengths[only] = 1;
@@ -152,13 +152,13 @@ int UsedSymbols(const std::uint32_t* freq, int size) {
 
 // The zero runs of `lengths` split into the T symbols that cost least under
 // the T code `t`, using only symbols that code has.
-std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, const std::array<std::uint8_t, kNT>& t) {
-    constexpr int kNever = 1 << 20;
-    const int single = t[0] != 0 ? t[0] : kNever;
-    const int shortRun = t[1] != 0 ? t[1] + 4 : kNever;
-    const int longRun = t[2] != 0 ? t[2] + 9 : kNever;
+std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, const std::array<std::uint8_t, NT>& t) {
+    constexpr int Never = 1 << 20;
+    const int single = t[0] != 0 ? t[0] : Never;
+    const int shortRun = t[1] != 0 ? t[1] + 4 : Never;
+    const int longRun = t[2] != 0 ? t[2] + 9 : Never;
     // cost[r]: the cheapest run of r zeros; take[r]: the zeros its last item sends.
-    std::vector<int> cost(count + 1, kNever);
+    std::vector<int> cost(count + 1, Never);
     std::vector<int> take(count + 1, 0);
     cost[0] = 0;
     for (int r = 1; r <= count; ++r) {
@@ -171,7 +171,7 @@ std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, co
     }
     std::vector<LengthItem> items;
     const bool possible = ToItems(lengths, count, items, [&](int run, std::vector<LengthItem>& out) {
-        if (cost[run] >= kNever) return false;
+        if (cost[run] >= Never) return false;
         const std::size_t first = out.size();
         for (int r = run; r > 0; r -= take[r]) out.push_back(ZeroRunItem(take[r]));
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
@@ -183,14 +183,14 @@ std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, co
 struct Tables {
     BlockCode code;
     std::vector<LengthItem> items;
-    std::array<std::uint8_t, kNT> t{};
-    std::array<std::uint32_t, kNT> tFreq{};
+    std::array<std::uint8_t, NT> t{};
+    std::array<std::uint32_t, NT> tFreq{};
     int cCount = 0;
 };
 
 std::uint64_t SymbolBits(const SymbolCounts& counts, const BlockCode& code, const Params& params) {
     std::uint64_t bits = 0;
-    for (int s = 0; s < kNC; ++s) bits += static_cast<std::uint64_t>(counts.c[s]) * code.c[s];
+    for (int s = 0; s < NC; ++s) bits += static_cast<std::uint64_t>(counts.c[s]) * code.c[s];
     for (int p = 0; p < params.np; ++p)
         bits += static_cast<std::uint64_t>(counts.p[p]) * (code.p[p] + (p > 1 ? p - 1 : 0));
     return bits;
@@ -204,8 +204,8 @@ std::uint64_t PTableBits(const SymbolCounts& counts, const BlockCode& code, cons
 std::uint64_t CodeItems(Tables& tables, int maxT) {
     tables.tFreq.fill(0);
     for (const LengthItem& item : tables.items) ++tables.tFreq[item.symbol];
-    LimitedLengths(tables.tFreq.data(), kNT, maxT, tables.t.data());
-    std::uint64_t bits = LengthTableBits(tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true) + kCCountBits;
+    LimitedLengths(tables.tFreq.data(), NT, maxT, tables.t.data());
+    std::uint64_t bits = LengthTableBits(tables.t.data(), tables.tFreq.data(), NT, TCountBits, true) + CCountBits;
     for (const LengthItem& item : tables.items) bits += tables.t[item.symbol] + item.extraBits;
     return bits;
 }
@@ -215,7 +215,7 @@ Tables Design(const SymbolCounts& counts, const Params& params) {
     BlockCode& code = tables.code;
     CodeLengths(counts, 16, code.c.data());
     LimitedLengths(counts.p.data(), params.np, 16, code.p.data());
-    tables.cCount = LastUsed(code.c.data(), kNC);
+    tables.cCount = LastUsed(code.c.data(), NC);
     tables.items = LengthItems(code.c.data(), tables.cCount);
     code.bits = 16 + CodeItems(tables, 16) + PTableBits(counts, code, params) + SymbolBits(counts, code, params);
     return tables;
@@ -236,11 +236,11 @@ void DesignP(const SymbolCounts& counts, const Params& params, BlockCode& code) 
 // Design, also trying shorter length limits (fewer distinct lengths make a
 // cheaper T code) and the cheapest splits of the zero runs.
 Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
-    constexpr int kRounds = 3;
+    constexpr int Rounds = 3;
     Tables best = Design(counts, params);
     BlockCode pCode;
     DesignP(counts, params, pCode);
-    const int usedC = UsedSymbols(counts.c.data(), kNC);
+    const int usedC = UsedSymbols(counts.c.data(), NC);
     for (int maxC = 16; maxC >= 7 && (1 << maxC) >= usedC; --maxC) {
         Tables tables;
         BlockCode& code = tables.code;
@@ -248,9 +248,9 @@ Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
         code.p = pCode.p;
         const std::uint64_t fixedBits = 16 + PTableBits(counts, code, params) + SymbolBits(counts, code, params);
         if (fixedBits >= best.code.bits) continue;
-        tables.cCount = LastUsed(code.c.data(), kNC);
+        tables.cCount = LastUsed(code.c.data(), NC);
         tables.items = LengthItems(code.c.data(), tables.cCount);
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int maxT = 16; maxT >= 5; --maxT) {
                 const std::uint64_t bits = fixedBits + CodeItems(tables, maxT);
                 if (bits < best.code.bits) {
@@ -278,16 +278,16 @@ BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& param
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const SymbolCounts& counts, const Params& params,
                      BitWriter& out, TableSearch search) {
     const Tables tables = search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params);
-    std::array<std::uint16_t, kNT> tCodes{};
-    std::array<std::uint16_t, kNC> cCodes{};
+    std::array<std::uint16_t, NT> tCodes{};
+    std::array<std::uint16_t, NC> cCodes{};
     std::array<std::uint16_t, 18> pCodes{};
-    CanonicalCodes(tables.t.data(), kNT, tCodes.data());
-    CanonicalCodes(tables.code.c.data(), kNC, cCodes.data());
+    CanonicalCodes(tables.t.data(), NT, tCodes.data());
+    CanonicalCodes(tables.code.c.data(), NC, cCodes.data());
     CanonicalCodes(tables.code.p.data(), params.np, pCodes.data());
 
     out.Put(static_cast<std::uint32_t>(count), 16);
-    PutLengthTable(out, tables.t.data(), tables.tFreq.data(), kNT, kTCountBits, true);
-    out.Put(static_cast<std::uint32_t>(tables.cCount), kCCountBits);
+    PutLengthTable(out, tables.t.data(), tables.tFreq.data(), NT, TCountBits, true);
+    out.Put(static_cast<std::uint32_t>(tables.cCount), CCountBits);
     for (const LengthItem& item : tables.items) {
         out.Put(tCodes[item.symbol], tables.t[item.symbol]);
         out.Put(item.extra, item.extraBits);

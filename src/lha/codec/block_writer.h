@@ -26,7 +26,7 @@ struct Token {
 inline int CodeOf(const Token& t) { return t.length == 0 ? t.value : 253 + t.length; }
 
 struct SymbolCounts {
-    std::array<std::uint32_t, static_huffman::kNC> c{};
+    std::array<std::uint32_t, static_huffman::NC> c{};
     std::array<std::uint32_t, 18> p{};
     std::uint32_t symbols = 0;
 
@@ -40,7 +40,7 @@ struct SymbolCounts {
 
 // The code lengths a block's counts lead to, and what the block costs.
 struct BlockCode {
-    std::array<std::uint8_t, static_huffman::kNC> c{};
+    std::array<std::uint8_t, static_huffman::NC> c{};
     std::array<std::uint8_t, 18> p{};
     std::uint64_t bits = 0;  // the whole block: its header, tables and symbols
 };

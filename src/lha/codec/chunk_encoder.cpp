@@ -21,11 +21,11 @@ namespace {
 // one step, so that a small file costs no more than its size and nothing is
 // zeroed only to be overwritten; returns how many.
 std::size_t ReadChunk(ByteSource& in, std::vector<std::uint8_t>& data, std::size_t size) {
-    constexpr std::size_t kStep = 64 * 1024;
-    const std::unique_ptr<std::uint8_t[]> step(new std::uint8_t[kStep]);
+    constexpr std::size_t Step = 64 * 1024;
+    const std::unique_ptr<std::uint8_t[]> step(new std::uint8_t[Step]);
     std::size_t got = 0;
     while (got < size) {
-        const std::size_t n = in.Read(step.get(), std::min(kStep, size - got));
+        const std::size_t n = in.Read(step.get(), std::min(Step, size - got));
         if (n == 0) break;
         data.insert(data.end(), step.get(), step.get() + n);
         got += n;
@@ -92,9 +92,9 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
             auto chunk = std::make_shared<Chunk>();
             chunk->prefix = tail.size();
             chunk->data = tail;
-            const std::size_t got = ReadChunk(in, chunk->data, kEncodeChunk);
+            const std::size_t got = ReadChunk(in, chunk->data, EncodeChunkSize);
             result.originalSize += got;
-            more = got == kEncodeChunk;
+            more = got == EncodeChunkSize;
             if (got == 0) break;
             const std::size_t keep = std::min(window, chunk->data.size());
             tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());

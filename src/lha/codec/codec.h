@@ -38,12 +38,12 @@ struct EncodeOptions {
     // saves a few hundredths of a percent, so none are made by default.
     int restarts = 0;
     // Threads that compress at once. Either parse codes its input in chunks
-    // of kEncodeChunk bytes whatever the count, so the archive is the same
+    // of EncodeChunkSize bytes whatever the count, so the archive is the same
     // for any; only the calling thread reads `in` and writes `out`.
     int jobs = 1;
 };
 
-constexpr std::uint32_t kEncodeChunk = 1u << 20;
+constexpr std::uint32_t EncodeChunkSize = 1u << 20;
 
 struct EncodeResult {
     std::uint64_t originalSize = 0;

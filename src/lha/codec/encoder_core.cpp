@@ -31,7 +31,7 @@ bool EncoderCore::Advance() {
 
 std::uint32_t EncoderCore::Stop() const {
     if (input.exhausted()) return input.end();
-    const std::uint32_t ahead = static_huffman::kMaxMatch + 2;
+    const std::uint32_t ahead = static_huffman::MaxMatch + 2;
     return input.end() > ahead ? input.end() - ahead : 0;
 }
 

@@ -13,7 +13,7 @@
 namespace lha {
 
 // Input read ahead of the parse.
-constexpr std::uint32_t kLazyChunk = 1u << 18;
+constexpr std::uint32_t LazyChunk = 1u << 18;
 
 class EncoderCore {
 public:
@@ -37,7 +37,7 @@ public:
     // Bytes a match at `p` may cover.
     std::uint32_t Room(std::uint32_t p) const {
         const std::uint32_t left = input.end() - p;
-        return left < static_cast<std::uint32_t>(static_huffman::kMaxMatch) ? left : static_huffman::kMaxMatch;
+        return left < static_cast<std::uint32_t>(static_huffman::MaxMatch) ? left : static_huffman::MaxMatch;
     }
     // Puts the positions before `upTo` into the finder.
     void InsertUpTo(std::uint32_t upTo) {

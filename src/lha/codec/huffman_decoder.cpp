@@ -6,29 +6,28 @@
 namespace lha {
 
 bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLiterals) {
-    std::array<int, kMaxLength + 1> perLength{};
+    std::array<int, MaxLength + 1> perLength{};
     int used = 0;
     int longest = 0;
     for (int i = 0; i < count; ++i) {
-        if (lengths[i] > kMaxLength) return false;
+        if (lengths[i] > MaxLength) return false;
         if (lengths[i] == 0) continue;
         ++perLength[lengths[i]];
         ++used;
         if (lengths[i] > longest) longest = lengths[i];
     }
     std::uint32_t kraft = 0;
-    for (int len = 1; len <= kMaxLength; ++len)
-        kraft += static_cast<std::uint32_t>(perLength[len]) << (kMaxLength - len);
-    if (kraft > (1u << kMaxLength)) return false;
-    if (used >= 2 && kraft != (1u << kMaxLength)) return false;
+    for (int len = 1; len <= MaxLength; ++len) kraft += static_cast<std::uint32_t>(perLength[len]) << (MaxLength - len);
+    if (kraft > (1u << MaxLength)) return false;
+    if (used >= 2 && kraft != (1u << MaxLength)) return false;
 
     const int root = rootBits_;
     const int subBits = longest > root ? longest - root : 0;
     table_.assign(std::size_t{1} << root, Entry{});
     if (used == 0) return true;
 
-    std::array<std::uint32_t, kMaxLength + 2> nextCode{};
-    for (int len = 1; len <= kMaxLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
+    std::array<std::uint32_t, MaxLength + 2> nextCode{};
+    for (int len = 1; len <= MaxLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
     for (int sym = 0; sym < count; ++sym) {
         const int len = lengths[sym];
         if (len == 0) continue;
@@ -37,7 +36,7 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
             const bool literal = markLiterals && sym < 256;
             if (literal) literalLengths_[sym] = static_cast<std::uint8_t>(len);
             const Entry e{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len),
-                          static_cast<std::uint8_t>(literal ? kLiteralMark | 1 : 0)};
+                          static_cast<std::uint8_t>(literal ? LiteralMark | 1 : 0)};
             const std::uint32_t first = code << (root - len);
             std::fill_n(table_.begin() + first, std::size_t{1} << (root - len), e);
             continue;
@@ -59,16 +58,16 @@ void HuffmanDecoder::PairLiterals() {
     const std::uint32_t mask = (1u << rootBits_) - 1;
     for (std::uint32_t i = 0; i <= mask; ++i) {
         Entry& e = table_[i];
-        if (e.kind != (kLiteralMark | 1) || e.length >= rootBits_) continue;
+        if (e.kind != (LiteralMark | 1) || e.length >= rootBits_) continue;
         // The entry the rest of the bits lead to may be paired already: its
         // first literal is what follows here.
         const Entry next = table_[(i << e.length) & mask];
-        if ((next.kind & kLiteralMark) == 0) continue;
+        if ((next.kind & LiteralMark) == 0) continue;
         const std::uint8_t second = static_cast<std::uint8_t>(next.value);
         const int length = e.length + literalLengths_[second];
         if (length > rootBits_) continue;
         e = Entry{static_cast<std::uint16_t>(e.value | (second << 8)), static_cast<std::uint8_t>(length),
-                  static_cast<std::uint8_t>(kLiteralMark | 2)};
+                  static_cast<std::uint8_t>(LiteralMark | 2)};
     }
 }
 

@@ -16,8 +16,8 @@ namespace lha {
 
 class HuffmanDecoder {
 public:
-    static constexpr int kMaxLength = 16;
-    static constexpr std::uint16_t kInvalid = 0xFFFF;  // what a bit pattern outside the code decodes to
+    static constexpr int MaxLength = 16;
+    static constexpr std::uint16_t Invalid = 0xFFFF;  // what a bit pattern outside the code decodes to
 
     explicit HuffmanDecoder(int rootBits) : rootBits_(rootBits) {}
 
@@ -40,12 +40,12 @@ public:
         return e.value;
     }
 
-    static constexpr std::uint8_t kLiteralMark = 0x80;  // with the count of literals in the low bits
+    static constexpr std::uint8_t LiteralMark = 0x80;  // with the count of literals in the low bits
 
     struct Entry {
-        std::uint16_t value = kInvalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
-        std::uint8_t length = 1;         // bits consumed by the whole code
-        std::uint8_t kind = 0;           // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
+        std::uint16_t value = Invalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
+        std::uint8_t length = 1;        // bits consumed by the whole code
+        std::uint8_t kind = 0;  // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
     };
 
     // The table as a tight loop keeps it in registers: a byte stored through
@@ -58,7 +58,7 @@ public:
         // of any other code for Finish.
         Entry Root(const BitReader::State& s) const { return table_[s.bits >> (64 - RootBits)]; }
         // How many literals (one or two) a root entry stores, 0 if none.
-        static std::uint32_t Literals(Entry e) { return e.kind & kLiteralMark ? e.kind & ~kLiteralMark : 0; }
+        static std::uint32_t Literals(Entry e) { return e.kind & LiteralMark ? e.kind & ~LiteralMark : 0; }
         // Writes a root entry's literals at `pos`: always two bytes.
         static void StoreLiterals(BitReader::State& s, Entry e, std::uint8_t* pos) {
             pos[0] = static_cast<std::uint8_t>(e.value);
@@ -91,7 +91,7 @@ public:
 private:
     Entry Lookup(std::uint64_t bits) const {
         Entry e = table_[bits >> (64 - rootBits_)];
-        if (e.kind & kLiteralMark) {
+        if (e.kind & LiteralMark) {
             const std::uint8_t first = static_cast<std::uint8_t>(e.value);
             return Entry{first, literalLengths_[first], 0};
         }

@@ -28,7 +28,7 @@ InputWindow::InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chu
     : in_(in),
       window_(window),
       capacity_(2 * window + chunk),
-      bufferSize_(capacity_ + kSlack),
+      bufferSize_(capacity_ + Slack),
       buffer_(TakeBuffer(bufferSize_)) {}  // Refill zeroes the slack past the data
 
 InputWindow::~InputWindow() {
@@ -51,7 +51,7 @@ std::uint32_t InputWindow::Refill(std::uint32_t pos) {
         end_ += static_cast<std::uint32_t>(got);
         read_ += got;
     }
-    std::memset(buffer_.get() + end_, 0, kSlack);
+    std::memset(buffer_.get() + end_, 0, Slack);
     return shift;
 }
 

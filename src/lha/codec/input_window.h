@@ -10,7 +10,7 @@ namespace lha {
 
 class InputWindow {
 public:
-    static constexpr std::uint32_t kSlack = 8;  // readable bytes past the end, for word-wise compares
+    static constexpr std::uint32_t Slack = 8;  // readable bytes past the end, for word-wise compares
 
     // `window` is a power of two; `chunk` the input read ahead of the parse.
     InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk);
@@ -31,7 +31,7 @@ private:
     ByteSource& in_;
     std::uint32_t window_;
     std::uint32_t capacity_;
-    std::size_t bufferSize_;  // capacity_ + kSlack or more, when a larger spare was taken
+    std::size_t bufferSize_;  // capacity_ + Slack or more, when a larger spare was taken
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint32_t end_ = 0;
     bool exhausted_ = false;

@@ -15,49 +15,49 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr int kProbes = 64;
+constexpr int Probes = 64;
 // The search one byte ahead of a match seldom finds a better one far down
 // the chain: it looks half as far.
-constexpr int kLazyProbes = 32;
-constexpr std::uint32_t kLazyEnough = 64;  // a match this long is taken without looking further
-constexpr std::uint32_t kGoodLength = 32;  // once found, only a few more candidates are looked at
-constexpr int kProbesAfterGood = 16;
-constexpr std::uint32_t kPricedBytes = 16;  // literals priced one by one for a match's saving
+constexpr int LazyProbes = 32;
+constexpr std::uint32_t LazyEnough = 64;  // a match this long is taken without looking further
+constexpr std::uint32_t GoodLength = 32;  // once found, only a few more candidates are looked at
+constexpr int ProbesAfterGood = 16;
+constexpr std::uint32_t PricedBytes = 16;  // literals priced one by one for a match's saving
 // Tokens are collected this many at a time and cut into blocks of at least
-// kLeafTokens where separate codes pay for their tables: machine code
+// LeafTokens where separate codes pay for their tables: machine code
 // changes its statistics often, text seldom.
-constexpr std::size_t kBlockTokens = 32768;
-constexpr std::size_t kLeafTokens = 2048;
+constexpr std::size_t BlockTokens = 32768;
+constexpr std::size_t LeafTokens = 2048;
 // A match is put off for the next one only when that saves a bit more: the
 // prices are those of the block before, not of this one.
-constexpr int kLazyBias = 16;
+constexpr int LazyBias = 16;
 
 // Bit prices of the symbols, kept in whole sixteenths of a bit.
 class Prices {
 public:
     Prices() {
-        for (int s = 0; s < kNC; ++s) c_[s] = s < 256 ? 8 * kUnit + kUnit / 2 : (4 + (s - 253) / 16) * kUnit;
-        for (int p = 0; p < 18; ++p) p_[p] = (3 + (p > 1 ? p - 1 : 0)) * kUnit;
+        for (int s = 0; s < NC; ++s) c_[s] = s < 256 ? 8 * Unit + Unit / 2 : (4 + (s - 253) / 16) * Unit;
+        for (int p = 0; p < 18; ++p) p_[p] = (3 + (p > 1 ? p - 1 : 0)) * Unit;
     }
     void From(const Costs& costs) {
-        for (int s = 0; s < kNC; ++s) c_[s] = static_cast<int>(costs.c[s] * kUnit);
-        for (int p = 0; p < 18; ++p) p_[p] = static_cast<int>(costs.p[p] * kUnit);
+        for (int s = 0; s < NC; ++s) c_[s] = static_cast<int>(costs.c[s] * Unit);
+        for (int p = 0; p < 18; ++p) p_[p] = static_cast<int>(costs.p[p] * Unit);
     }
     int Literal(std::uint8_t byte) const { return c_[byte]; }
     int Match(std::uint32_t length, std::uint32_t distance) const {
         return c_[253 + length] + p_[PositionCode(distance)];
     }
 
-    static constexpr int kUnit = 16;
+    static constexpr int Unit = 16;
 
 private:
-    int c_[kNC];
+    int c_[NC];
     int p_[18];
 };
 
 // Running sums of the literals' prices over a stretch of the input, so
 // that the literals a match replaces are priced by one subtraction. The
-// sums are kept modulo 2^16: a difference over kPricedBytes is far below it.
+// sums are kept modulo 2^16: a difference over PricedBytes is far below it.
 class LiteralSums {
 public:
     // Forgets the sums: the prices or the positions changed.
@@ -66,14 +66,14 @@ public:
         reach_ = 0;
     }
 
-    // Makes the sums from `p` to `p` + kPricedBytes at hand, input end permitting.
+    // Makes the sums from `p` to `p` + PricedBytes at hand, input end permitting.
     void Cover(const std::uint8_t* data, std::uint32_t p, std::uint32_t end, const Prices& prices) {
         if (p - from_ <= reach_) return;
         from_ = p;
-        const std::uint32_t to = end - p < kStretch ? end : p + kStretch;
-        // The sums may start anywhere below `to` but kPricedBytes before it
+        const std::uint32_t to = end - p < Stretch ? end : p + Stretch;
+        // The sums may start anywhere below `to` but PricedBytes before it
         // where the input goes on.
-        reach_ = to == end ? to - p : to - p - kPricedBytes;
+        reach_ = to == end ? to - p : to - p - PricedBytes;
         std::uint16_t sum = 0;
         sums_[0] = 0;
         std::uint16_t* out = sums_ + 1;
@@ -89,10 +89,10 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kStretch = 4096;
+    static constexpr std::uint32_t Stretch = 4096;
     std::uint32_t from_ = UINT32_MAX;
     std::uint32_t reach_ = 0;  // how far past from_ a position may be for its sums to be at hand
-    std::uint16_t sums_[kStretch + 1];
+    std::uint16_t sums_[Stretch + 1];
 };
 
 struct Choice {
@@ -113,14 +113,14 @@ private:
     Choice FindAt(std::uint32_t p, int probes) {
         literals_.Cover(core_.input.data(), p, core_.input.end(), prices_);
         Choice best;
-        // Past kPricedBytes the literals' prices hardly matter: a long match
+        // Past PricedBytes the literals' prices hardly matter: a long match
         // wins whatever they are.
         core_.SearchAt(p, probes, [&](std::uint32_t length, std::uint32_t distance, int& left) {
-            const std::uint32_t priced = length < kPricedBytes ? length : kPricedBytes;
-            const int rest = static_cast<int>(length - priced) * 8 * Prices::kUnit;
+            const std::uint32_t priced = length < PricedBytes ? length : PricedBytes;
+            const int rest = static_cast<int>(length - priced) * 8 * Prices::Unit;
             const int saving = literals_.At(p, priced) + rest - prices_.Match(length, distance);
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
-            if (length >= kGoodLength && left > kProbesAfterGood) left = kProbesAfterGood;
+            if (length >= GoodLength && left > ProbesAfterGood) left = ProbesAfterGood;
             return true;
         });
         return best;
@@ -131,14 +131,14 @@ private:
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
         while (pos < stop && !full_) {
-            Choice here = FindAt(pos, kProbes);
+            Choice here = FindAt(pos, Probes);
             if (here.saving <= 0) {
                 Emit(Token::Literal(data[pos++]));
                 continue;
             }
-            while (here.match.length < kLazyEnough && pos + 1 < stop) {
-                const Choice next = FindAt(pos + 1, kLazyProbes);
-                if (next.saving <= here.saving + kLazyBias) break;
+            while (here.match.length < LazyEnough && pos + 1 < stop) {
+                const Choice next = FindAt(pos + 1, LazyProbes);
+                if (next.saving <= here.saving + LazyBias) break;
                 Emit(Token::Literal(data[pos++]));
                 here = next;
             }
@@ -150,7 +150,7 @@ private:
 
     void Emit(const Token& t) {
         tokens_.push_back(t);
-        if (tokens_.size() == kBlockTokens) Flush();
+        if (tokens_.size() == BlockTokens) Flush();
     }
 
     void Flush() {
@@ -172,7 +172,7 @@ private:
     // The cheapest bits for [begin, end) and the split it takes, kept in
     // splits_; the counts of each range kept whole go to planned_.
     std::uint64_t Plan(std::size_t begin, std::size_t end, SymbolCounts& counts) {
-        if (end - begin <= kLeafTokens) {
+        if (end - begin <= LeafTokens) {
             for (std::size_t i = begin; i < end; ++i) counts.Add(tokens_[i]);
             KeepWhole(begin, end, counts);
             return EstimatedBits(counts);
@@ -180,7 +180,7 @@ private:
         const std::size_t middle = begin + (end - begin) / 2;
         SymbolCounts right;
         const std::uint64_t apart = Plan(begin, middle, counts) + Plan(middle, end, right);
-        for (int s = 0; s < kNC; ++s) counts.c[s] += right.c[s];
+        for (int s = 0; s < NC; ++s) counts.c[s] += right.c[s];
         for (int p = 0; p < 18; ++p) counts.p[p] += right.p[p];
         counts.symbols += right.symbols;
         const std::uint64_t together = EstimatedBits(counts);
@@ -201,7 +201,7 @@ private:
     // few bits. Far cheaper than designing the codes, and close enough to
     // choose where to cut.
     std::uint64_t EstimatedBits(const SymbolCounts& counts) const {
-        double bits = 3 * 16 + kCCountBits + kTCountBits * 2;
+        double bits = 3 * 16 + CCountBits + TCountBits * 2;
         auto add = [&bits](const std::uint32_t* freq, int n, double tableBits) {
             std::uint32_t total = 0;
             for (int i = 0; i < n; ++i) total += freq[i];
@@ -210,7 +210,7 @@ private:
             for (int i = 0; i < n; ++i)
                 if (freq[i] != 0) bits += freq[i] * (all - Log2(freq[i])) + tableBits;
         };
-        add(counts.c.data(), kNC, 4.5);
+        add(counts.c.data(), NC, 4.5);
         add(counts.p.data(), core_.params.np, 3.5);
         for (int p = 2; p < core_.params.np; ++p) bits += static_cast<double>(counts.p[p]) * (p - 1);
         return static_cast<std::uint64_t>(bits);
@@ -219,7 +219,7 @@ private:
     // log2 of a count; the small ones, nearly all of them, from a table.
     static double Log2(std::uint32_t n) {
         static const std::vector<double> table = [] {
-            std::vector<double> logs(kLeafTokens * 2);
+            std::vector<double> logs(LeafTokens * 2);
             for (std::size_t i = 1; i < logs.size(); ++i) logs[i] = std::log2(static_cast<double>(i));
             return logs;
         }();

@@ -10,13 +10,13 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kHistory = 1 << 16;
-constexpr BlockLayout kLayout = {289, 6, 63};
+constexpr std::size_t History = 1 << 16;
+constexpr BlockLayout Layout = {289, 6, 63};
 
 class Lk7Decoder {
 public:
     Lk7Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize) {}
+        : size_(originalSize), in_(in, packedSize), out_(out, History, originalSize) {}
 
     DecodeStatus Run() {
         std::uint32_t left = 0;  // symbols left in the current block
@@ -34,13 +34,13 @@ public:
                 out_.Literal(static_cast<std::uint8_t>(c));
                 continue;
             }
-            if (c >= kLayout.codeSymbols) return Failure();
+            if (c >= Layout.codeSymbols) return Failure();
             const std::size_t length = MatchLength(c);
             in_.Refill();
             const std::uint16_t p = tables_.positions.Decode(in_);
-            if (p > kLayout.positionSymbols) return Failure();
+            if (p > Layout.positionSymbols) return Failure();
             const std::uint64_t distance = Offset(p) + 1;
-            if (distance > kHistory) return Failure();
+            if (distance > History) return Failure();
             Copy(static_cast<std::size_t>(distance), length);
         }
         return in_.Overrun() ? DecodeStatus::Truncated : DecodeStatus::Ok;
@@ -73,7 +73,7 @@ private:
     // Longer than the window's longest match: copied in pieces.
     void Copy(std::size_t distance, std::size_t length) {
         while (true) {
-            const std::size_t piece = std::min(length, OutputWindow::kMaxMatch);
+            const std::size_t piece = std::min(length, OutputWindow::MaxMatch);
             out_.Match(distance, Within(piece));
             length -= piece;
             if (length == 0 || out_.Finished()) return;
@@ -83,7 +83,7 @@ private:
     std::uint64_t size_;
     BitReader in_;
     OutputWindow out_;
-    BlockTables tables_{kLayout};
+    BlockTables tables_{Layout};
 };
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace lha {
 namespace {
 // Once a match is this long, a longer one is seldom worth a long search.
-constexpr std::uint32_t kGoodLength = 32;
-constexpr int kProbesAfterGood = 16;
+constexpr std::uint32_t GoodLength = 32;
+constexpr int ProbesAfterGood = 16;
 
 // The tables of the last finder this thread closed, kept for its next one:
 // a large file is coded chunk after chunk, and every page of fresh tables
@@ -39,9 +39,9 @@ MatchFinder::MatchFinder(std::uint32_t window, int hashed, bool nearest3, int ha
       window_(window),
       mask_(window - 1),
       hashMask_(hashed >= 4 ? 0xFFFFFFFFu : 0x00FFFFFFu),
-      head_(Table(spare.head, std::size_t{1} << hashBits, kNone)),
-      prev_(Table(spare.prev, window, kNone)) {
-    if (nearest3) nearest3_ = Table(spare.nearest3, std::size_t{1} << (hashBits - 2), kNone);
+      head_(Table(spare.head, std::size_t{1} << hashBits, None)),
+      prev_(Table(spare.prev, window, None)) {
+    if (nearest3) nearest3_ = Table(spare.nearest3, std::size_t{1} << (hashBits - 2), None);
 }
 
 MatchFinder::~MatchFinder() {
@@ -74,7 +74,7 @@ Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uin
     Match best;
     Walk(data, pos, limit, probes, [&](const Match& m) {
         best = m;
-        if (m.length >= kGoodLength && probes > kProbesAfterGood) probes = kProbesAfterGood;
+        if (m.length >= GoodLength && probes > ProbesAfterGood) probes = ProbesAfterGood;
         return m.length < enough;
     });
     return best;
@@ -83,9 +83,9 @@ Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uin
 int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
                                  Match* out) const {
     if (limit < 3) return 0;
-    Match best[kMaxClasses];
+    Match best[MaxClasses];
     const std::uint8_t* here = data + pos;
-    const std::int64_t oldest = static_cast<std::int64_t>(pos) - std::min<std::uint32_t>(window_, kMaxDistance);
+    const std::int64_t oldest = static_cast<std::int64_t>(pos) - std::min<std::uint32_t>(window_, MaxDistance);
     for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
         const std::uint32_t distance = pos - static_cast<std::uint32_t>(cand);
         Match& kept = best[static_huffman::PositionCode(distance)];
@@ -106,9 +106,9 @@ int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, st
 void MatchFinder::Rebase(std::uint32_t shift) {
     if (shift == 0) return;
     const std::int64_t s = shift;
-    for (std::int32_t& p : head_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
-    for (std::int32_t& p : prev_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
-    for (std::int32_t& p : nearest3_) p = p >= s ? static_cast<std::int32_t>(p - s) : kNone;
+    for (std::int32_t& p : head_) p = p >= s ? static_cast<std::int32_t>(p - s) : None;
+    for (std::int32_t& p : prev_) p = p >= s ? static_cast<std::int32_t>(p - s) : None;
+    for (std::int32_t& p : nearest3_) p = p >= s ? static_cast<std::int32_t>(p - s) : None;
 }
 
 }  // namespace lha

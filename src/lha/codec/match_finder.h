@@ -61,8 +61,8 @@ public:
         for (std::uint32_t pos = from; pos < to; ++pos) {
             std::uint32_t v;
             std::memcpy(&v, data + pos, 4);
-            if (near != nullptr) near[((v & 0x00FFFFFFu) * kHashFactor) >> shift3] = static_cast<std::int32_t>(pos);
-            const std::uint32_t h = ((v & hashMask) * kHashFactor) >> shift;
+            if (near != nullptr) near[((v & 0x00FFFFFFu) * HashFactor) >> shift3] = static_cast<std::int32_t>(pos);
+            const std::uint32_t h = ((v & hashMask) * HashFactor) >> shift;
             prev[pos & mask] = head[h];
             head[h] = static_cast<std::int32_t>(pos);
         }
@@ -77,12 +77,12 @@ public:
 
     // Distance classes are the position codes: the distances of one class
     // cost the same to send.
-    static constexpr int kMaxClasses = 18;
+    static constexpr int MaxClasses = 18;
 
     // The longest match of each class (the nearest among equals), distance
     // up to the whole window but within 16 bits, nearest class first;
     // returns how many.
-    static constexpr std::uint32_t kMaxDistance = 65535;
+    static constexpr std::uint32_t MaxDistance = 65535;
     int LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out) const;
 
     // Calls `consider(length, distance, probes)` for each match at `pos`
@@ -155,19 +155,19 @@ private:
     template <typename Found>
     void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
 
-    static constexpr std::int32_t kNone = INT32_MIN / 2;
-    static constexpr std::uint32_t kHashFactor = 2654435761u;
+    static constexpr std::int32_t None = INT32_MIN / 2;
+    static constexpr std::uint32_t HashFactor = 2654435761u;
 
     std::uint32_t Hash(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & hashMask_) * kHashFactor) >> hashShift_;
+        return ((v & hashMask_) * HashFactor) >> hashShift_;
     }
 
     std::uint32_t Hash3(const std::uint8_t* p) const {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
-        return ((v & 0x00FFFFFFu) * kHashFactor) >> hash3Shift_;
+        return ((v & 0x00FFFFFFu) * HashFactor) >> hash3Shift_;
     }
 
     int hashShift_;

@@ -16,17 +16,17 @@ namespace {
 
 using namespace static_huffman;
 
-constexpr int kProbesInsideLong = 32;
-constexpr std::uint32_t kSegment = 360 * 1024;     // input bytes parsed together
-constexpr std::size_t kCandidateBudget = 1500000;  // ends a segment early, to bound memory
-constexpr std::uint32_t kNice = kMaxMatch;         // a candidate this long is only taken whole
+constexpr int ProbesInsideLong = 32;
+constexpr std::uint32_t Segment = 360 * 1024;     // input bytes parsed together
+constexpr std::size_t CandidateBudget = 1500000;  // ends a segment early, to bound memory
+constexpr std::uint32_t Nice = MaxMatch;          // a candidate this long is only taken whole
 
 // After the first parse: how many under estimated costs, how many under
 // the real code lengths, at most.
 struct Passes {
     int estimated, exact;
 };
-constexpr Passes kBlockPasses{4, 1};
+constexpr Passes BlockPasses{4, 1};
 
 // How hard a window of -lh5-'s size or a wider one is worked on. A wider
 // window has longer chains, whose steps cost more than the matches they
@@ -37,12 +37,12 @@ struct Effort {
     int probes;  // chain steps searched at each position
     Passes segment;
 };
-constexpr std::uint32_t kNarrowWindow = 1u << 13;
-constexpr Effort kNarrow{512, {4, 1}};
-constexpr Effort kWide{128, {1, 0}};
-constexpr std::size_t kSplitStep = 256;  // tokens between the block boundaries tried
-constexpr std::size_t kSplitTries = 32;  // points of the coarse grid
-constexpr std::int32_t kTokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
+constexpr std::uint32_t NarrowWindow = 1u << 13;
+constexpr Effort Narrow{512, {4, 1}};
+constexpr Effort Wide{128, {1, 0}};
+constexpr std::size_t SplitStep = 256;  // tokens between the block boundaries tried
+constexpr std::size_t SplitTries = 32;  // points of the coarse grid
+constexpr std::int32_t TokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
     std::uint16_t length;
@@ -70,16 +70,16 @@ class OptimalParser {
 public:
     // `restarts`: how many fresh starts from a parse's estimated costs.
     OptimalParser(EncoderCore& core, int restarts)
-        : core_(core), restarts_(restarts), effort_(core.params.window <= kNarrowWindow ? kNarrow : kWide) {}
+        : core_(core), restarts_(restarts), effort_(core.params.window <= NarrowWindow ? Narrow : Wide) {}
 
     void Run() {
         while (core_.Advance() && !core_.output.Exceeded()) {
             for (;;) {
                 const std::uint32_t stop = core_.Stop();
                 if (core_.pos >= stop) break;
-                if (!core_.input.exhausted() && stop - core_.pos < kSegment) break;
-                const bool last = core_.input.exhausted() && stop - core_.pos <= kSegment;
-                const std::uint32_t end = last ? stop : core_.pos + kSegment;
+                if (!core_.input.exhausted() && stop - core_.pos < Segment) break;
+                const bool last = core_.input.exhausted() && stop - core_.pos <= Segment;
+                const std::uint32_t end = last ? stop : core_.pos + Segment;
                 core_.pos = ParseSegment(core_.pos, end, last);
                 if (core_.output.Exceeded()) return;
             }
@@ -95,17 +95,16 @@ private:
         first_.reserve(end - begin + 1);
         candidates_.clear();
         // Never more than this: growing would hold two copies at once.
-        candidates_.reserve(
-            std::min<std::size_t>(kCandidateBudget, std::size_t{end - begin} * MatchFinder::kMaxClasses));
-        Match found[MatchFinder::kMaxClasses];
+        candidates_.reserve(std::min<std::size_t>(CandidateBudget, std::size_t{end - begin} * MatchFinder::MaxClasses));
+        Match found[MatchFinder::MaxClasses];
         std::uint32_t skipUntil = begin;
         std::uint32_t p = begin;
-        for (; p < end && candidates_.size() + MatchFinder::kMaxClasses <= kCandidateBudget; ++p) {
+        for (; p < end && candidates_.size() + MatchFinder::MaxClasses <= CandidateBudget; ++p) {
             first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
             core_.InsertUpTo(p);
             const std::uint32_t limit = std::min(core_.Room(p), end - p);
             // Inside a match of the greatest length a short search is enough.
-            const int probes = p < skipUntil ? kProbesInsideLong : effort_.probes;
+            const int probes = p < skipUntil ? ProbesInsideLong : effort_.probes;
             const int count = core_.finder.LongestPerClass(core_.input.data(), p, limit, probes, found);
             std::uint32_t longest = 0;
             for (int i = 0; i < count; ++i) {
@@ -113,7 +112,7 @@ private:
                     {static_cast<std::uint16_t>(found[i].length), static_cast<std::uint16_t>(found[i].distance)});
                 longest = std::max(longest, found[i].length);
             }
-            if (longest >= kNice && p >= skipUntil) skipUntil = p + longest;
+            if (longest >= Nice && p >= skipUntil) skipUntil = p + longest;
         }
         first_.push_back(static_cast<std::uint32_t>(candidates_.size()));
         core_.InsertUpTo(p);
@@ -125,11 +124,11 @@ private:
         const std::uint32_t n = to - from;
         const std::uint8_t* data = core_.input.data() + begin_ + from;
         const PathPrices prices(costs, core_.params.np);
-        price_.assign(n + 1, kUnreached);
+        price_.assign(n + 1, Unreached);
         price_[0] = 0;
         step_.assign(n + 1, 0);
         for (std::uint32_t i = 0; i < n; ++i) {
-            const std::int32_t here = price_[i] + kTokenBias;
+            const std::int32_t here = price_[i] + TokenBias;
             const std::int32_t literal = here + prices.literal[data[i]];
             if (literal < price_[i + 1]) {
                 price_[i + 1] = literal;
@@ -156,14 +155,14 @@ private:
         const std::uint32_t room = n - i;
         const Candidate* cands = candidates_.data() + first_[offset];
         const std::uint32_t count = first_[offset + 1] - first_[offset];
-        std::int32_t pPrices[MatchFinder::kMaxClasses];
+        std::int32_t pPrices[MatchFinder::MaxClasses];
         for (std::uint32_t k = 0; k < count; ++k) pPrices[k] = prices.position[PositionCode(cands[k].distance)];
         for (std::uint32_t k = 0; k < count; ++k) {
             const Candidate cand = cands[k];
             const std::uint32_t longest = std::min<std::uint32_t>(cand.length, room);
             // Only the lengths that no nearer candidate as cheap reaches.
-            std::uint32_t shortest = kMinMatch;
-            if (cand.length >= kNice) {
+            std::uint32_t shortest = MinMatch;
+            if (cand.length >= Nice) {
                 shortest = longest;
             } else {
                 for (std::uint32_t j = 0; j < k; ++j)
@@ -239,7 +238,7 @@ private:
     }
 
     std::uint64_t BlockBits(const SymbolCounts& counts) const {
-        if (counts.symbols > kMaxBlockSymbols) return UINT64_MAX / 4;
+        if (counts.symbols > MaxBlockSymbols) return UINT64_MAX / 4;
         return DesignBlock(counts, core_.params).bits;
     }
 
@@ -248,16 +247,15 @@ private:
     // then near the best point found; only where that finds none is every
     // point tried, as the blocks that are not cut again are.
     void Split(std::size_t from, std::size_t to, std::vector<std::size_t>& cuts) const {
-        if (to - from >= 2 * kSplitStep) {
+        if (to - from >= 2 * SplitStep) {
             const SymbolCounts whole = CountsOf(from, to);
             Cut best{BlockBits(whole), 0};
-            const std::size_t coarse = std::max(kSplitStep, (to - from) / kSplitTries / kSplitStep * kSplitStep);
+            const std::size_t coarse = std::max(SplitStep, (to - from) / SplitTries / SplitStep * SplitStep);
             TryCuts(from, to, from + coarse, to, coarse, whole, best);
-            if (coarse > kSplitStep) {
+            if (coarse > SplitStep) {
                 const std::size_t near = best.at != 0 ? best.at : from + coarse;
-                const std::size_t far = best.at != 0 ? best.at + coarse - kSplitStep : to;
-                TryCuts(from, to, std::max(from + kSplitStep, near - coarse + kSplitStep), far, kSplitStep, whole,
-                        best);
+                const std::size_t far = best.at != 0 ? best.at + coarse - SplitStep : to;
+                TryCuts(from, to, std::max(from + SplitStep, near - coarse + SplitStep), far, SplitStep, whole, best);
             }
             if (best.at != 0) {
                 Split(from, best.at, cuts);
@@ -265,7 +263,7 @@ private:
                 return;
             }
         }
-        for (std::size_t at = from + kMaxBlockSymbols; at < to; at += kMaxBlockSymbols) cuts.push_back(at);
+        for (std::size_t at = from + MaxBlockSymbols; at < to; at += MaxBlockSymbols) cuts.push_back(at);
         cuts.push_back(to);
     }
 
@@ -279,7 +277,7 @@ private:
     void TryCuts(std::size_t from, std::size_t to, std::size_t lo, std::size_t hi, std::size_t step,
                  const SymbolCounts& whole, Cut& best) const {
         SymbolCounts left = CountsOf(from, lo);
-        for (std::size_t at = lo; at + kSplitStep <= to && at <= hi; at += step) {
+        for (std::size_t at = lo; at + SplitStep <= to && at <= hi; at += step) {
             const std::uint64_t bits = BlockBits(left) + BlockBits(Without(whole, left));
             if (bits < best.bits) best = {bits, at};
             for (std::size_t i = at; i < std::min(at + step, to); ++i) left.Add(TokenAt(i));
@@ -313,7 +311,7 @@ private:
                 block_.insert(block_.begin(), carried, carried + static_cast<std::ptrdiff_t>(planned.fixed));
             }
             prefix_.Clear();
-            if (&planned == &plan.back() && !last && block_.size() <= kMaxBlockSymbols) {
+            if (&planned == &plan.back() && !last && block_.size() <= MaxBlockSymbols) {
                 next_.assign(block_.begin(), block_.end());
             } else {
                 Write(block_);
@@ -357,8 +355,8 @@ private:
     void ParseBlock(std::uint32_t from, std::uint32_t to, const SymbolCounts& counts) {
         block_.clear();
         if (from == to) return;
-        Iterate(from, to, Costs::Exact(counts, core_.params), kBlockPasses, block_);
-        Restart(from, to, kBlockPasses, block_);
+        Iterate(from, to, Costs::Exact(counts, core_.params), BlockPasses, block_);
+        Restart(from, to, BlockPasses, block_);
     }
 
     // The counts of `tokens` after those of the carried tokens their block
@@ -370,8 +368,8 @@ private:
     }
 
     void Write(const std::vector<Token>& tokens) {
-        for (std::size_t at = 0; at < tokens.size(); at += kMaxBlockSymbols) {
-            const std::size_t count = std::min<std::size_t>(kMaxBlockSymbols, tokens.size() - at);
+        for (std::size_t at = 0; at < tokens.size(); at += MaxBlockSymbols) {
+            const std::size_t count = std::min<std::size_t>(MaxBlockSymbols, tokens.size() - at);
             WriteBlock(tokens.data() + at, count, core_.params, core_.output, TableSearch::Thorough);
         }
     }

@@ -4,12 +4,12 @@
 
 namespace lha {
 namespace {
-constexpr std::size_t kBlock = 1 << 17;
-constexpr std::size_t kSlack = 16;
+constexpr std::size_t Block = 1 << 17;
+constexpr std::size_t Slack = 16;
 }  // namespace
 
 OutputWindow::OutputWindow(ByteSink& out, std::size_t window, std::uint64_t total, std::uint8_t fill)
-    : out_(out), window_(window), total_(total), buffer_(new std::uint8_t[window + kBlock + kSlack]) {
+    : out_(out), window_(window), total_(total), buffer_(new std::uint8_t[window + Block + Slack]) {
     std::memset(buffer_.get(), fill, window);
     pos_ = start();
     stop_ = pos_;
@@ -33,12 +33,12 @@ bool OutputWindow::Advance() {
         return true;
     }
     // Keep a whole match's room before the buffer's end unless the output ends sooner.
-    if (pos_ + kMaxMatch >= start() + kBlock) Deliver();
-    const std::size_t room = start() + kBlock - kMaxMatch - pos_;
+    if (pos_ + MaxMatch >= start() + Block) Deliver();
+    const std::size_t room = start() + Block - MaxMatch - pos_;
     // Only the last block cuts a match short, so an earlier block must end a
     // longest match before the total: a match may cross its stop. When the
     // rest fits within the buffer's end it is the last block.
-    lastBlock_ = left <= room + kMaxMatch;
+    lastBlock_ = left <= room + MaxMatch;
     stop_ = pos_ + static_cast<std::size_t>(lastBlock_ ? left : room);
     return false;
 }

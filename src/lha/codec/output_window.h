@@ -13,7 +13,7 @@ namespace lha {
 
 class OutputWindow {
 public:
-    static constexpr std::size_t kMaxMatch = 256;
+    static constexpr std::size_t MaxMatch = 256;
 
     // The history before the first byte reads as `fill`.
     OutputWindow(ByteSink& out, std::size_t window, std::uint64_t total, std::uint8_t fill = 0x20);
@@ -26,13 +26,13 @@ public:
     }
 
     // True when every byte has been produced and delivered. Otherwise makes
-    // room for at least one more match of up to kMaxMatch bytes.
+    // room for at least one more match of up to MaxMatch bytes.
     bool Finished() {
         if (pos_ < stop_) return false;
         return Advance();
     }
     void Literal(std::uint8_t value) { *pos_++ = value; }
-    // Copies `length` (1..kMaxMatch) bytes from `distance` (1..window) back;
+    // Copies `length` (1..MaxMatch) bytes from `distance` (1..window) back;
     // at the end of the output the copy is cut short.
     void Match(std::size_t distance, std::size_t length) {
         if (lastBlock_ && length > static_cast<std::size_t>(stop_ - pos_)) length = stop_ - pos_;
@@ -63,7 +63,7 @@ public:
             // from a whole number of periods back that is eight or more.
             for (int i = 0; i < 8; ++i) to[i] = from[i];
             to += 8;
-            from = to - kPeriodsOfEight[distance];
+            from = to - PeriodsOfEight[distance];
         }
         do {
             std::memcpy(to, from, 8);
@@ -75,7 +75,7 @@ public:
 
 private:
     // The least multiple of each distance below eight that is eight or more.
-    static constexpr std::uint8_t kPeriodsOfEight[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+    static constexpr std::uint8_t PeriodsOfEight[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
     std::uint8_t* start() const { return buffer_.get() + window_; }
     bool Advance();

@@ -24,7 +24,7 @@ void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
 
 Costs Costs::Estimated(const SymbolCounts& counts, int np) {
     Costs costs;
-    Share(counts.c.data(), kNC, costs.c.data(), 8.0f);
+    Share(counts.c.data(), NC, costs.c.data(), 8.0f);
     Share(counts.p.data(), np, costs.p.data(), 4.0f);
     for (int code = 2; code < np; ++code) costs.p[code] += static_cast<float>(code - 1);
     return costs;
@@ -37,7 +37,7 @@ Costs Costs::Exact(const SymbolCounts& counts, const Params& params) {
 Costs Costs::OfCode(const SymbolCounts& counts, const BlockCode& code, const Params& params) {
     Costs costs;
     const int longestC = *std::max_element(code.c.begin(), code.c.end());
-    for (int s = 0; s < kNC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
+    for (int s = 0; s < NC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
     const int longestP = *std::max_element(code.p.begin(), code.p.begin() + params.np);
     for (int p = 0; p < params.np; ++p) {
         const int length = counts.p[p] != 0 ? code.p[p] : longestP + 1;

@@ -10,7 +10,7 @@ namespace lha {
 
 // Bit costs of the symbols; the P costs include the extra bits.
 struct Costs {
-    std::array<float, static_huffman::kNC> c{};
+    std::array<float, static_huffman::NC> c{};
     std::array<float, 18> p{};
 
     // Fractional code lengths, from the symbols' shares: smooth enough to

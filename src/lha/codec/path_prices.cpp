@@ -10,7 +10,7 @@
 namespace lha {
 namespace {
 
-std::int32_t Fixed(float bits) { return static_cast<std::int32_t>(std::lround(bits * kPriceScale)); }
+std::int32_t Fixed(float bits) { return static_cast<std::int32_t>(std::lround(bits * PriceScale)); }
 
 // The offers one at a time, from `len` on.
 void OfferEach(std::int32_t* price, std::uint32_t* step, const std::int32_t* lengthPrice, std::uint32_t len,
@@ -71,16 +71,16 @@ __attribute__((target("avx2"))) void OfferEights(std::int32_t* price, std::uint3
     OfferEach(price, step, lengthPrice, len, longest, start, distance);
 }
 
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+const bool HaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
 
 PathPrices::PathPrices(const Costs& costs, int np) {
-    using static_huffman::kMaxMatch;
-    using static_huffman::kMinMatch;
+    using static_huffman::MaxMatch;
+    using static_huffman::MinMatch;
     for (int byte = 0; byte < 256; ++byte) literal[byte] = Fixed(costs.c[byte]);
-    for (int len = kMinMatch; len <= kMaxMatch; ++len) length[len] = Fixed(costs.c[253 + len]);
+    for (int len = MinMatch; len <= MaxMatch; ++len) length[len] = Fixed(costs.c[253 + len]);
     for (int code = 0; code < np; ++code) position[code] = Fixed(costs.p[code]);
 }
 
@@ -88,7 +88,7 @@ void OfferLengths(std::int32_t* price, std::uint32_t* step, const std::int32_t* 
                   std::uint32_t longest, std::int32_t start, std::uint32_t distance) {
     std::uint32_t len = shortest;
 #if KESTRUN_X86_VECTORS
-    if (kHaveAvx2 && longest >= len + 7) return OfferEights(price, step, lengthPrice, len, longest, start, distance);
+    if (HaveAvx2 && longest >= len + 7) return OfferEights(price, step, lengthPrice, len, longest, start, distance);
     len = OfferFours(price, step, lengthPrice, len, longest, start, distance);
 #endif
     OfferEach(price, step, lengthPrice, len, longest, start, distance);

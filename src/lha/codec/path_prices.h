@@ -12,15 +12,15 @@ namespace lha {
 
 // Prices are in 1/64 bit. A segment of 1 MiB literals at 28 bits each stays
 // far below the largest int32, which stands for an offset not yet reached.
-constexpr int kPriceScale = 64;
-constexpr std::int32_t kUnreached = std::numeric_limits<std::int32_t>::max();
+constexpr int PriceScale = 64;
+constexpr std::int32_t Unreached = std::numeric_limits<std::int32_t>::max();
 
 struct PathPrices {
     PathPrices(const Costs& costs, int np);
 
     std::array<std::int32_t, 256> literal{};
     // By match length; four entries past the longest, for whole vector loads.
-    std::array<std::int32_t, static_huffman::kMaxMatch + 4> length{};
+    std::array<std::int32_t, static_huffman::MaxMatch + 4> length{};
     std::array<std::int32_t, 18> position{};
 };
 

@@ -14,13 +14,13 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kHistory = 16384;  // the farthest copy reaches 10816 back
-constexpr int kLongestRun = 216;         // a run this long is not followed by a copy
+constexpr std::size_t History = 16384;  // the farthest copy reaches 10816 back
+constexpr int LongestRun = 216;         // a run this long is not followed by a copy
 
 // The code of each rank group a..f in each group table, as bits in stream
 // order; "-" marks a group the table cannot code. Table 17 has no code for
 // a and b and two each for d and e.
-constexpr std::array<std::array<std::string_view, 6>, 32> kGroupCodes = {{
+constexpr std::array<std::array<std::string_view, 6>, 32> GroupCodes = {{
     {"0000", "0001", "001", "01", "10", "11"},
     {"000", "001", "010", "10", "11", "011"},
     {"000", "001", "01", "10", "110", "111"},
@@ -54,9 +54,9 @@ constexpr std::array<std::array<std::string_view, 6>, 32> kGroupCodes = {{
     {"0", "1", "-", "-", "-", "-"},
     {"", "-", "-", "-", "-", "-"},
 }};
-constexpr std::array<std::uint8_t, 6> kGroupBase = {0, 16, 32, 64, 128, 192};
-constexpr std::array<std::uint8_t, 6> kGroupBits = {4, 4, 5, 6, 6, 6};
-constexpr int kLongestGroupCode = 5;
+constexpr std::array<std::uint8_t, 6> GroupBase = {0, 16, 32, 64, 128, 192};
+constexpr std::array<std::uint8_t, 6> GroupBits = {4, 4, 5, 6, 6, 6};
+constexpr int LongestGroupCode = 5;
 
 // One group table as a lookup by code length and value.
 class GroupCode {
@@ -64,7 +64,7 @@ public:
     explicit GroupCode(int table) {
         group_.fill(-1);
         for (int g = 0; g < 6; ++g) {
-            std::string_view codes = kGroupCodes[table][g];
+            std::string_view codes = GroupCodes[table][g];
             while (codes != "-") {
                 const std::size_t end = std::min(codes.find(' '), codes.size());
                 unsigned value = 0;
@@ -78,7 +78,7 @@ public:
     // The group, or -1 when the bits read are no code of the table.
     int Decode(BitReader& in) const {
         unsigned value = 0;
-        for (int length = 0; length <= kLongestGroupCode; ++length) {
+        for (int length = 0; length <= LongestGroupCode; ++length) {
             if (length > 0) value = value * 2 + in.Read(1);
             if (group_[Slot(length, value)] >= 0) return group_[Slot(length, value)];
         }
@@ -87,7 +87,7 @@ public:
 
 private:
     static std::size_t Slot(int length, unsigned value) { return (std::size_t{1} << length) - 1 + value; }
-    std::array<std::int8_t, (2 << kLongestGroupCode) - 1> group_{};
+    std::array<std::int8_t, (2 << LongestGroupCode) - 1> group_{};
 };
 
 // The width that reaches every offset below `pos` from `base`: 8 bits at
@@ -103,7 +103,7 @@ public:
     Pm1Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
         : size_(originalSize),
           in_(in, packedSize),
-          out_(out, kHistory, originalSize),
+          out_(out, History, originalSize),
           groups_((in_.Refill(), in_.Read(5))) {}
 
     DecodeStatus Run() {
@@ -117,7 +117,7 @@ public:
                     if (!Literal()) return Failure();
                 }
                 // The output may end right after a run, with no copy.
-                if (run == kLongestRun || out_.Finished()) continue;
+                if (run == LongestRun || out_.Finished()) continue;
             }
             if (!CopyCommand()) return Failure();
         }
@@ -146,7 +146,7 @@ private:
         in_.Refill();
         const int g = groups_.Decode(in_);
         if (g < 0) return false;
-        out_.Literal(ranks_.Take(kGroupBase[g] + in_.Read(kGroupBits[g])));
+        out_.Literal(ranks_.Take(GroupBase[g] + in_.Read(GroupBits[g])));
         return true;
     }
 

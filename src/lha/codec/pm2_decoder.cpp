@@ -13,19 +13,19 @@
 namespace lha {
 namespace {
 
-constexpr std::size_t kHistory = 8192;
-constexpr int kCommands = 29;  // 0..7 literals, 8..28 copies
-constexpr int kMaxDescribed = 31;
-constexpr int kOffsetClasses = 8;
+constexpr std::size_t History = 8192;
+constexpr int Commands = 29;  // 0..7 literals, 8..28 copies
+constexpr int MaxDescribed = 31;
+constexpr int OffsetClasses = 8;
 
 // Literal commands 0..7: the base rank and the width of the rank that follows.
-constexpr std::array<std::uint8_t, 8> kRankBase = {0, 8, 16, 32, 64, 96, 128, 192};
-constexpr std::array<std::uint8_t, 8> kRankBits = {3, 3, 4, 5, 5, 5, 6, 6};
+constexpr std::array<std::uint8_t, 8> RankBase = {0, 8, 16, 32, 64, 96, 128, 192};
+constexpr std::array<std::uint8_t, 8> RankBits = {3, 3, 4, 5, 5, 5, 6, 6};
 
 class Pm2Decoder {
 public:
     Pm2Decoder(ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize, ByteSink& out)
-        : size_(originalSize), in_(in, packedSize), out_(out, kHistory, originalSize) {
+        : size_(originalSize), in_(in, packedSize), out_(out, History, originalSize) {
         offsets_.Build(nullptr, 0);  // no class until a code for them is read
     }
 
@@ -76,14 +76,14 @@ private:
             return true;
         }
         const int width = static_cast<int>(in_.Read(3));
-        std::array<std::uint8_t, kMaxDescribed> lengths{};
+        std::array<std::uint8_t, MaxDescribed> lengths{};
         int used = 0;
         for (int s = 0; s < described_; ++s) {
             in_.Refill();
             const int v = static_cast<int>(in_.Read(width));
             if (v == 0) continue;
             const int length = least_ + v - 1;
-            if (length > HuffmanDecoder::kMaxLength) return false;
+            if (length > HuffmanDecoder::MaxLength) return false;
             lengths[s] = static_cast<std::uint8_t>(length);
             ++used;
         }
@@ -91,12 +91,12 @@ private:
     }
 
     // Only copies of commands 9 and up use an offset class.
-    bool OffsetsUsed() const { return described_ >= 10 && !(described_ == kCommands && least_ == 0); }
+    bool OffsetsUsed() const { return described_ >= 10 && !(described_ == Commands && least_ == 0); }
 
     bool ReadOffsetCodeIfUsed(int classes) {
         if (!OffsetsUsed()) return true;
         in_.Refill();
-        std::array<std::uint8_t, kOffsetClasses> lengths{};
+        std::array<std::uint8_t, OffsetClasses> lengths{};
         int used = 0, last = 0;
         for (int s = 0; s < classes; ++s) {
             lengths[s] = static_cast<std::uint8_t>(in_.Read(3));
@@ -113,9 +113,9 @@ private:
     bool DecodeCommand() {
         in_.Refill();
         const std::uint16_t c = commands_.Decode(in_);
-        if (c >= kCommands) return false;
+        if (c >= Commands) return false;
         if (c < 8) {
-            const std::uint8_t b = ranks_.Take(kRankBase[c] + in_.Read(kRankBits[c]));
+            const std::uint8_t b = ranks_.Take(RankBase[c] + in_.Read(RankBits[c]));
             out_.Literal(b);
             return true;
         }
@@ -136,16 +136,16 @@ private:
 
     // Commands 23..27: a base and a few bits.
     std::size_t LongLength(std::uint16_t c) {
-        static constexpr std::array<std::uint8_t, 5> kBase = {17, 25, 33, 65, 129};
-        static constexpr std::array<std::uint8_t, 5> kBits = {3, 3, 5, 6, 7};
-        return kBase[c - 23] + in_.Read(kBits[c - 23]);
+        static constexpr std::array<std::uint8_t, 5> Base = {17, 25, 33, 65, 129};
+        static constexpr std::array<std::uint8_t, 5> Bits = {3, 3, 5, 6, 7};
+        return Base[c - 23] + in_.Read(Bits[c - 23]);
     }
 
     // Class 0: offsets 0..63; class k: 2^(k+5) plus k+5 bits.
     bool ReadOffset(std::uint32_t& offset) {
         in_.Refill();
         const std::uint16_t k = offsets_.Decode(in_);
-        if (k >= kOffsetClasses) return false;
+        if (k >= OffsetClasses) return false;
         offset = k == 0 ? in_.Read(6) : (1u << (k + 5)) + in_.Read(k + 5);
         return true;
     }

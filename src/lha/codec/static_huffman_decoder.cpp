@@ -29,7 +29,7 @@ public:
                 if (in_.Overrun()) return DecodeStatus::Truncated;
                 left = in_.Read(16);
                 if (left == 0) return Failure();
-                pairLiterals_ = left >= kPairingSymbols;
+                pairLiterals_ = left >= PairingSymbols;
                 if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
             }
             if (!DecodeQuickly(left)) return Failure();
@@ -41,7 +41,7 @@ public:
                 out_.Literal(static_cast<std::uint8_t>(c));
                 continue;
             }
-            if (c >= kNC) return Failure();
+            if (c >= NC) return Failure();
             const std::uint16_t p = positions_.Decode(in_);
             if (p >= params_.np) return Failure();
             std::uint32_t distance = p <= 1 ? p : (1u << (p - 1)) + in_.Read(p - 1);
@@ -66,16 +66,16 @@ private:
     bool DecodeQuickly(std::uint32_t& left) {
         BitReader::State bits = in_.Save();
         std::uint8_t* pos = out_.Position();
-        std::uint8_t* const last = out_.Stop() - OutputWindow::kMaxMatch;
-        const auto codes = codes_.Fast<kCodeRootBits>();
-        const auto positions = positions_.Fast<kPositionRootBits>();
+        std::uint8_t* const last = out_.Stop() - OutputWindow::MaxMatch;
+        const auto codes = codes_.Fast<CodeRootBits>();
+        const auto positions = positions_.Fast<PositionRootBits>();
         const std::uint32_t np = static_cast<std::uint32_t>(params_.np);
         const std::uint32_t window = params_.window;
         bool good = true;
         // A literal adds a byte for a symbol, so pos + budget <= last holds
         // through literals; only a match needs to check it again.
         while (good && left >= 2 && pos <= last) {
-            const auto room = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(last - pos, kMaxBlockSymbols));
+            const auto room = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(last - pos, MaxBlockSymbols));
             std::uint32_t budget = std::min({left, SymbolsAhead(in_.BytesAhead(bits)), room});
             if (budget < 2) break;
             left -= budget;
@@ -100,7 +100,7 @@ private:
                     continue;
                 }
                 const std::uint32_t p = positions.Decode(bits);
-                if (c >= kNC || p >= np) {
+                if (c >= NC || p >= np) {
                     good = false;
                     break;
                 }
@@ -130,7 +130,7 @@ private:
         int len = static_cast<int>(in_.Read(3));
         if (len == 7) {
             while (in_.Read(1) == 1) {
-                if (++len > HuffmanDecoder::kMaxLength) return false;
+                if (++len > HuffmanDecoder::MaxLength) return false;
             }
         }
         length = static_cast<std::uint8_t>(len);
@@ -161,13 +161,13 @@ private:
 
     DecodeStatus ReadCodeTable() {
         in_.Refill();
-        const int count = static_cast<int>(in_.Read(kCCountBits));
+        const int count = static_cast<int>(in_.Read(CCountBits));
         if (count == 0) {
-            codes_.BuildSingle(static_cast<std::uint16_t>(in_.Read(kCCountBits)));
+            codes_.BuildSingle(static_cast<std::uint16_t>(in_.Read(CCountBits)));
             return DecodeStatus::Ok;
         }
-        if (count > kNC) return Failure();
-        std::array<std::uint8_t, kNC> lengths{};
+        if (count > NC) return Failure();
+        std::array<std::uint8_t, NC> lengths{};
         for (int i = 0; i < count;) {
             in_.Refill();
             const std::uint16_t t = lengthCodes_.Decode(in_);
@@ -178,7 +178,7 @@ private:
                 zeros = 3 + static_cast<int>(in_.Read(4));
             } else if (t == 2) {
                 zeros = 20 + static_cast<int>(in_.Read(9));
-            } else if (t < kNT) {
+            } else if (t < NT) {
                 lengths[i++] = static_cast<std::uint8_t>(t - 2);
                 continue;
             } else {
@@ -193,7 +193,7 @@ private:
     }
 
     DecodeStatus ReadTables() {
-        if (DecodeStatus s = ReadLengthTable(lengthCodes_, kTCountBits, kNT, true); s != DecodeStatus::Ok) return s;
+        if (DecodeStatus s = ReadLengthTable(lengthCodes_, TCountBits, NT, true); s != DecodeStatus::Ok) return s;
         if (DecodeStatus s = ReadCodeTable(); s != DecodeStatus::Ok) return s;
         return ReadLengthTable(positions_, params_.pBits, params_.np, false);
     }
@@ -202,13 +202,13 @@ private:
     BitReader in_;
     OutputWindow out_;
     HuffmanDecoder lengthCodes_{8};
-    static constexpr int kCodeRootBits = 12;
-    static constexpr int kPositionRootBits = 8;
-    HuffmanDecoder codes_{kCodeRootBits};
+    static constexpr int CodeRootBits = 12;
+    static constexpr int PositionRootBits = 8;
+    HuffmanDecoder codes_{CodeRootBits};
     // Pairing visits all 4,096 root entries: it pays only over longer blocks.
-    static constexpr std::uint32_t kPairingSymbols = 4096;
+    static constexpr std::uint32_t PairingSymbols = 4096;
     bool pairLiterals_ = false;
-    HuffmanDecoder positions_{kPositionRootBits};
+    HuffmanDecoder positions_{PositionRootBits};
 };
 
 }  // namespace

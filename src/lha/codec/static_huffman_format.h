@@ -4,13 +4,13 @@
 
 namespace lha::static_huffman {
 
-constexpr int kNC = 510;  // 256 literals and the match lengths 3..256
-constexpr int kNT = 19;   // three zero-run codes and the lengths 1..16
-constexpr int kTCountBits = 5;
-constexpr int kCCountBits = 9;
-constexpr int kMinMatch = 3;
-constexpr int kMaxMatch = 256;
-constexpr int kMaxBlockSymbols = 65535;
+constexpr int NC = 510;  // 256 literals and the match lengths 3..256
+constexpr int NT = 19;   // three zero-run codes and the lengths 1..16
+constexpr int TCountBits = 5;
+constexpr int CCountBits = 9;
+constexpr int MinMatch = 3;
+constexpr int MaxMatch = 256;
+constexpr int MaxBlockSymbols = 65535;
 
 struct Params {
     std::uint32_t window;  // largest distance a decoder accepts
