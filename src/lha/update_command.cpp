@@ -181,8 +181,7 @@ private:
         for (std::size_t i = 0; i < plan_.size(); ++i) {
             for (; ahead < plan_.size() && (ahead <= i || !queue.Full()); ++ahead) {
                 const int file = plan_[ahead].file;
-                if (file >= 0 && queue.Suits(files_[file]))
-                    queue.Start(ahead, files_[file], SettingsFor(files_[file]));
+                if (file >= 0 && queue.Suits(files_[file])) queue.Start(ahead, files_[file], SettingsFor(files_[file]));
             }
             const Planned& entry = plan_[i];
             std::optional<PreparedMember> prepared;
