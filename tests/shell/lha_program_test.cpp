@@ -79,7 +79,7 @@ TEST_F(LhaProgramTest, ListingGoesToThePrinterWithDosLineEnds) {
 }
 
 TEST_F(LhaProgramTest, PrintingAMemberSendsItsBytesUnchanged) {
-    const std::string binary("\x00\n\x1a\r\n\n\xff line\n", 14);
+    const std::string binary("\x00\n\x1a\r\n\n\xff line\n", 13);
     Write("c/docs/DATA.BIN", binary);
     shell_.RunCommand("lha a c:\\arc\\WORK.LZH c:\\docs\\DATA.BIN");
     const std::filesystem::path printer = root_ / "printer.txt";
