@@ -1,9 +1,6 @@
 #include "lha/decoded_queue.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -25,14 +22,7 @@ class DescriptorAccess : public RandomAccess {
 public:
     DescriptorAccess(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override {
-        std::size_t done = 0;
-        while (done < size) {
-            ssize_t got = pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
+        return ReadFullyAt(fd_, offset, data, size);
     }
     std::uint64_t Size() const override { return size_; }
 

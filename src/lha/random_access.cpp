@@ -22,12 +22,12 @@ FileRandomAccess::~FileRandomAccess() {
 }
 
 std::size_t FileRandomAccess::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
-    if (size > LargestBuffered) return ReadFully(offset, data, size);
+    if (size > LargestBuffered) return ReadFullyAt(fd_, offset, data, size);
     const bool held = offset >= aheadOffset_ && offset + size <= aheadOffset_ + aheadSize_;
     if (!held) {
         if (!ahead_) ahead_ = std::make_unique<std::uint8_t[]>(AheadSize);
         aheadOffset_ = offset;
-        aheadSize_ = ReadFully(offset, ahead_.get(), AheadSize);
+        aheadSize_ = ReadFullyAt(fd_, offset, ahead_.get(), AheadSize);
     }
     // Past what the buffer holds lies the end of the file, or a failed read.
     const std::size_t from = static_cast<std::size_t>(offset - aheadOffset_);
@@ -36,10 +36,10 @@ std::size_t FileRandomAccess::ReadAt(std::uint64_t offset, std::uint8_t* data, s
     return count;
 }
 
-std::size_t FileRandomAccess::ReadFully(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
+std::size_t ReadFullyAt(int fd, std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t got = pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+        ssize_t got = pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);

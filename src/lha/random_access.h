@@ -12,6 +12,10 @@
 
 namespace lha {
 
+// Reads up to `size` bytes of a descriptor at `offset`, through short reads
+// and interruptions; fewer only at the end or on a failed read.
+std::size_t ReadFullyAt(int fd, std::uint64_t offset, std::uint8_t* data, std::size_t size);
+
 // Which file is being read, so that nothing is extracted or added onto it.
 struct FileIdentity {
     dev_t device = 0;
@@ -48,8 +52,6 @@ public:
 private:
     static constexpr std::size_t AheadSize = 64 * 1024;
     static constexpr std::size_t LargestBuffered = 16 * 1024;
-
-    std::size_t ReadFully(std::uint64_t offset, std::uint8_t* data, std::size_t size) const;
 
     int fd_;
     std::uint64_t size_;

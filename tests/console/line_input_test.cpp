@@ -99,7 +99,7 @@ TEST_F(LineInput, EditingKeys) {
         for (const char c : text) keys.push_back(Key::Char(static_cast<unsigned char>(c)));
         return keys;
     };
-    const auto join = [](std::vector<std::vector<Key>> parts) {
+    const auto join = [](const std::vector<std::vector<Key>>& parts) {
         std::vector<Key> all;
         for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;

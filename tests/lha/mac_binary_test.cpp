@@ -64,8 +64,9 @@ TEST(MacBinary, EveryCheckMustPassForTheForkToBeExtracted) {
         header.originalSize = 18304;
         std::uint8_t head[MacBinaryHeader] = {};
         head[1] = 5;
-        std::memcpy(head + 2, "gpl-2", 5);
-        std::memcpy(head + 0x41, "????????", 8);
+        // Fixed-width fields, not strings: no terminating zero.
+        std::memcpy(head + 2, "gpl-2", 5);        // NOLINT(bugprone-not-null-terminated-result)
+        std::memcpy(head + 0x41, "????????", 8);  // NOLINT(bugprone-not-null-terminated-result)
         head[0x49] = 0x01;
         head[0x4C] = 0x40;
         PutBig32(head + 0x53, 18092);

@@ -27,7 +27,7 @@ void ExpectRedErrorRow(const Screen& screen, const std::string& number) {
 }
 
 // The viewer's drive key is made current at once: a real failure of a real step.
-RunOptions ViewerWithDriveKey(const std::string& driveKey, KeyScript after) {
+RunOptions ViewerWithDriveKey(const std::string& driveKey, const KeyScript& after) {
     RunOptions options;
     options.keys = Keys("gy" + driveKey) + after;
     return options;
@@ -113,7 +113,7 @@ struct NotReadyRun {
 };
 
 // A: is mapped to a folder that does not exist: a floppy drive without a disk.
-NotReadyRun ViewFloppyDrive(int promptsBeforeDisk, KeyScript answers) {
+NotReadyRun ViewFloppyDrive(int promptsBeforeDisk, const KeyScript& answers) {
     DriveTree tree;
     tree.Map('C', "c");
     const auto floppy = tree.MapMissing('A', "floppy");

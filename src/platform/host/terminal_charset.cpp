@@ -81,10 +81,7 @@ void CharacterWriter::Put(char32_t ch, std::string& out) {
         return;
     }
     const bool latin1 = charset_ == TerminalCharset::Latin1 && ch >= 0xA0 && ch <= 0xFF;
-    if (ch >= 0x20 && ch < 0x7F) {
-        Shift(false, out);
-        out += static_cast<char>(ch);
-    } else if (latin1) {
+    if ((ch >= 0x20 && ch < 0x7F) || latin1) {
         Shift(false, out);
         out += static_cast<char>(ch);
     } else if (const auto drawn = LineDrawingOf(ch)) {

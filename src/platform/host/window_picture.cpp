@@ -79,7 +79,8 @@ void PaintWindowPixels(std::span<const std::uint32_t> screenColours, const Pictu
         const std::uint32_t* source =
             &screenColours[static_cast<std::size_t>(ScreenRowAt(place, pictureRow)) * Screen::Width];
         for (int c = 0; c < place.width; ++c)
-            row[static_cast<std::size_t>(place.x + c)] = source[columns[static_cast<std::size_t>(c)]];
+            row[static_cast<std::size_t>(place.x) + static_cast<std::size_t>(c)] =
+                source[columns[static_cast<std::size_t>(c)]];
     }
 }
 
