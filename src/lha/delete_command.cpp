@@ -38,8 +38,9 @@ void RunDelete(Context& context) {
         rewritten.Commit(archive.permissions());
         if (!context.line.quiet) {
             for (const std::string& name : deletedNames) context.Say(" " + name + "  deleted");
-            context.Say(" " + std::to_string(deleted) + (deleted == 1 ? " member deleted, " : " members deleted, ") +
-                        std::to_string(kept.size()) + " left");
+            context.Say(std::string(" ") + std::to_string(deleted) +
+                        (deleted == 1 ? " member deleted, " : " members deleted, ") + std::to_string(kept.size()) +
+                        " left");
         }
     } catch (const Failure& failure) {
         context.Fail("cannot write " + DisplayName(context.line.archive) + ": " + failure.what() +

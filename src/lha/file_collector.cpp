@@ -195,7 +195,7 @@ void FileCollector::CollectMember(const std::filesystem::path& hostPath, const s
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {
     if (std::find(excluded_.begin(), excluded_.end(), FileId{info.st_dev, info.st_ino}) != excluded_.end()) return;
     if (IsLeftOverTemporary(hostPath.filename().string())) {
-        context_.Say(" " + DisplayName(memberName) + "  skipped, left over by an interrupted run");
+        context_.Say(std::string(" ") + DisplayName(memberName) + "  skipped, left over by an interrupted run");
         return;
     }
     const std::string key = context_.env.caseInsensitiveNames() ? kestrun::LowerCased(memberName) : memberName;

@@ -56,7 +56,7 @@ void RunSelfExtracting(Context& context) {
         Append(out, archive.file());
         Append(out, stub);
         rewritten.Commit(RewrittenFile::UnderUmask(0777));
-        context.Say(" " + DisplayName(name) + " made: " + std::to_string(members) +
+        context.Say(std::string(" ") + DisplayName(name) + " made: " + std::to_string(members) +
                     (members == 1 ? " member, " : " members, ") + std::to_string(out.Position()) + " bytes");
     } catch (const Failure& failure) {
         context.Fail("cannot write " + DisplayName(name) + ": " + failure.what());

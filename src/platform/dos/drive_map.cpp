@@ -38,7 +38,7 @@ void AddEntry(Dos::DriveTable& table, std::string_view entry) {
     const char letter = entry.front();
     const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
     if (entry.size() < 2 || !isLetter || entry[1] != '=')
-        Refuse("\"" + std::string(entry) + "\" is not LETTER=/directory (for example C=/home/me)");
+        Refuse(std::string("\"") + std::string(entry) + "\" is not LETTER=/directory (for example C=/home/me)");
     const int index = (letter & ~0x20) - 'A';
     const std::string drive = std::string(1, static_cast<char>('A' + index)) + ":";
     const fs::path directory(std::string(entry.substr(2)));

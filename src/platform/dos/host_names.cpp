@@ -93,7 +93,9 @@ std::string ToDos(std::string_view host, bool keepAscii) {
     while (!host.empty()) {
         const Decoded decoded = DecodeUtf8(host);
         if (!decoded.character) {
-            dos += Coded("x" + Hex(static_cast<unsigned char>(host[0]), 2));
+            std::string code = "x";
+            code += Hex(static_cast<unsigned char>(host[0]), 2);
+            dos += Coded(code);
         } else if (const char32_t ch = *decoded.character; ch == MarkCharacter) {
             dos += Coded("");
         } else if (ch < 0x80 && (keepAscii || !DosNameRefuses(ch))) {

@@ -57,7 +57,7 @@ std::string KeyName(const std::string& text) {
         case 134: return "F12";
         default: break;
         }
-        if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
+        if (scan >= 59 && scan <= 68) return std::string("F") + std::to_string(scan - 58);
         return "scan code " + std::to_string(scan);
     }
     switch (text[0]) {
