@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/stdio_file.h"
 #include "platform/console/console.h"
 
 namespace kestrun {
@@ -14,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = StdioFile;
 
 std::vector<std::uint8_t> RgbRows(const Screen& screen) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(Screen::Width) * Screen::Height * 3);

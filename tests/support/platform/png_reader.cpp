@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/stdio_file.h"
+
 namespace kestrun {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = StdioFile;
 
 // libpng reports failures by a long jump back into the routine that set it.
 bool DecodePng(std::FILE* file, PngImage& image) {
