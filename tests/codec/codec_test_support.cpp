@@ -168,7 +168,8 @@ std::vector<Member> ReadMembers(const Bytes& b) {
 
 Bytes LevelZeroArchive(const std::string& method, const std::string& name, const Bytes& original, const Bytes& packed) {
     Bytes h;
-    h.push_back(0);
+    h.reserve(32 + name.size() + packed.size());
+    h.push_back(0);  // the header's size and sum, filled in below
     h.push_back(0);
     h.insert(h.end(), method.begin(), method.end());
     auto put32 = [&](std::uint32_t v) {

@@ -25,8 +25,9 @@ std::vector<Key> Decode(std::string_view bytes) {
 std::string Show(const std::vector<Key>& keys) {
     std::string text;
     for (const Key& key : keys)
-        text += key.name == KeyName::Character ? "'" + std::to_string(key.ch) + "' "
-                                               : "#" + std::to_string(static_cast<int>(key.name)) + " ";
+        text.append(key.name == KeyName::Character ? "'" : "#")
+            .append(std::to_string(key.name == KeyName::Character ? key.ch : static_cast<int>(key.name)))
+            .append(key.name == KeyName::Character ? "' " : " ");
     return text;
 }
 

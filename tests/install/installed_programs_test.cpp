@@ -150,8 +150,10 @@ TEST_F(Installed, FrontEndThatCannotStartSaysWhyOnStandardErrorWithAFailingStatu
     };
     for (const Case& c : cases) {
         // Standard output thrown away: the reason must be on standard error.
-        const ToolRun run = RunTool("(" + In(home) + c.environment + " " + Program("kestrun") + " " + c.arguments +
-                                    " </dev/null 2>&1 >/dev/null)");
+        // Appended, not added: g++ 12 at -O3 warns, wrongly, of an overlap in "(" + a temporary.
+        const std::string command = std::string("(").append(In(home)).append(c.environment) + " " + Program("kestrun") +
+                                    " " + c.arguments + " </dev/null 2>&1 >/dev/null)";
+        const ToolRun run = RunTool(command);
         EXPECT_EQ(run.status, c.status) << c.says;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }

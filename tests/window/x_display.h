@@ -85,7 +85,7 @@ public:
         constexpr int Tries = 8;  // each process its own numbers
         const int first = 100 + static_cast<int>(::getpid() % 1000) * Tries;
         for (int number = first; number < first + Tries && name_.empty(); ++number)
-            if (StartServer(number, width, height)) name_ = ":" + std::to_string(number);
+            if (StartServer(number, width, height)) name_ = DisplayName(number);
     }
     bool ready() const { return !name_.empty(); }
     const std::string& name() const { return name_; }
@@ -130,11 +130,15 @@ public:
     }
 
 private:
+    // Built by appending: g++ 12 at -O3 warns, wrongly, of an overlap in
+    // a literal put before a temporary string.
+    static std::string DisplayName(int number) { return std::string(":").append(std::to_string(number)); }
+
     // Starts Xvfb on the display and waits for it to take connections. It
     // must not reset when its last client goes (the probe below is one): a
     // program connecting during the reset would find no desktop.
     bool StartServer(int number, int width, int height) {
-        const std::string name = ":" + std::to_string(number);
+        const std::string name = DisplayName(number);
         server_.reset();
         server_.emplace(std::vector<std::string>{"Xvfb", name, "-screen", "0",
                                                  std::to_string(width) + "x" + std::to_string(height) + "x24",
