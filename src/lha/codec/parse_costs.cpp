@@ -20,12 +20,35 @@ void Share(const std::uint32_t* freq, int n, float* cost, float blank) {
         cost[i] = freq[i] == 0 ? static_cast<float>(unseen) : static_cast<float>(std::log2(total / freq[i]));
 }
 
+// What a match length the parse did not use costs more than the nearest
+// length it did use, in bits.
+constexpr float UnusedLengthPenalty = 4.0f;
+
+// Prices each unused match length at most at the nearest used length's price
+// plus the penalty (the shorter one where two are as near). Priced as the
+// rarest symbol instead, a length that drops out of a parse never comes back,
+// even where a run of matches of it would pay for its code: three-byte
+// matches in English text, or one length of a file of fixed-size records.
+void PriceUnusedLengths(const std::uint32_t* freq, float* cost) {
+    constexpr int First = 256;  // the C symbol of the shortest match
+    for (int s = First; s < NC; ++s) {
+        if (freq[s] != 0) continue;
+        for (int d = 1; d < NC - First; ++d) {
+            const int nearer = s - d >= First && freq[s - d] != 0 ? s - d : s + d < NC && freq[s + d] != 0 ? s + d : -1;
+            if (nearer < 0) continue;
+            cost[s] = std::min(cost[s], cost[nearer] + UnusedLengthPenalty);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 Costs Costs::Estimated(const SymbolCounts& counts, int np) {
     Costs costs;
     Share(counts.c.data(), NC, costs.c.data(), 8.0f);
     Share(counts.p.data(), np, costs.p.data(), 4.0f);
+    PriceUnusedLengths(counts.c.data(), costs.c.data());
     for (int code = 2; code < np; ++code) costs.p[code] += static_cast<float>(code - 1);
     return costs;
 }
@@ -38,6 +61,7 @@ Costs Costs::OfCode(const SymbolCounts& counts, const BlockCode& code, const Par
     Costs costs;
     const int longestC = *std::max_element(code.c.begin(), code.c.end());
     for (int s = 0; s < NC; ++s) costs.c[s] = static_cast<float>(code.c[s] != 0 ? code.c[s] : longestC + 1);
+    PriceUnusedLengths(counts.c.data(), costs.c.data());
     const int longestP = *std::max_element(code.p.begin(), code.p.begin() + params.np);
     for (int p = 0; p < params.np; ++p) {
         const int length = counts.p[p] != 0 ? code.p[p] : longestP + 1;

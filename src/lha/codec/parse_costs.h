@@ -19,7 +19,8 @@ struct Costs {
 
     // The code lengths a block of these counts gets: a parse that is cheaper
     // under them is smaller for certain. An unused symbol costs one bit more
-    // than the longest code.
+    // than the longest code; an unused match length, under either kind of
+    // costs, no more than the nearest used length and four bits.
     static Costs Exact(const SymbolCounts& counts, const static_huffman::Params& params);
     // The same from codes already designed for these counts.
     static Costs OfCode(const SymbolCounts& counts, const BlockCode& code, const static_huffman::Params& params);
