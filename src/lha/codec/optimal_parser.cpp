@@ -157,6 +157,10 @@ private:
         const std::uint32_t count = first_[offset + 1] - first_[offset];
         std::int32_t pPrices[MatchFinder::MaxClasses];
         for (std::uint32_t k = 0; k < count; ++k) pPrices[k] = prices.position[PositionCode(cands[k].distance)];
+        // The dearest and the longest of the nearer candidates: where none of
+        // them is dearer, each is as cheap, and the longest alone decides.
+        std::int32_t nearerPrice = INT32_MIN;
+        std::uint32_t nearerLength = 0;
         for (std::uint32_t k = 0; k < count; ++k) {
             const Candidate cand = cands[k];
             const std::uint32_t longest = std::min<std::uint32_t>(cand.length, room);
@@ -164,10 +168,14 @@ private:
             std::uint32_t shortest = MinMatch;
             if (cand.length >= Nice) {
                 shortest = longest;
+            } else if (nearerPrice <= pPrices[k]) {
+                shortest = std::max<std::uint32_t>(shortest, nearerLength + 1u);
             } else {
                 for (std::uint32_t j = 0; j < k; ++j)
                     if (pPrices[j] <= pPrices[k]) shortest = std::max<std::uint32_t>(shortest, cands[j].length + 1u);
             }
+            nearerPrice = std::max(nearerPrice, pPrices[k]);
+            nearerLength = std::max<std::uint32_t>(nearerLength, cand.length);
             if (shortest > longest) continue;
             OfferFewLengths(price_.data() + i, step_.data() + i, prices.length.data(), shortest, longest,
                             here + pPrices[k], cand.distance);
