@@ -31,15 +31,19 @@ constexpr Passes BlockPasses{4, 1};
 // How hard a window of -lh5-'s size or a wider one is worked on. A wider
 // window has longer chains, whose steps cost more than the matches they
 // find save. A narrow one gains from a settled parse of the whole segment,
-// which places the block cuts (machine code 1 % smaller); a wide one does
-// not, and parses the segment twice only.
+// which places the block cuts (machine code 1 % smaller), and from a second
+// start of it with dearer matches; a wide one does not, and parses the
+// segment twice only.
 struct Effort {
     int probes;  // chain steps searched at each position
     Passes segment;
+    bool dearerMatchStart;
 };
 constexpr std::uint32_t NarrowWindow = 1u << 13;
-constexpr Effort Narrow{512, {4, 1}};
-constexpr Effort Wide{128, {1, 0}};
+constexpr Effort Narrow{512, {4, 1}, true};
+constexpr Effort Wide{128, {1, 0}, false};
+constexpr float DearerMatches = 1.5f;             // the second start's match lengths, against their estimate
+constexpr Passes DearerMatchPasses{0, 1};         // after its first parse
 constexpr std::size_t SplitStep = 256;  // tokens between the block boundaries tried
 constexpr std::size_t SplitTries = 32;  // points of the coarse grid
 constexpr std::int32_t TokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
@@ -233,6 +237,21 @@ private:
         }
     }
 
+    // A parse settles into one of several mixes of literals and matches that
+    // keep themselves up: the symbols used most get the shortest codes and
+    // are used more. A second start, with every match length half again as
+    // dear as the parse's estimate of it, finds a mix with more literals
+    // where that is smaller (records, machine code, a JPEG's markers).
+    void StartWithDearerMatches(std::uint32_t from, std::uint32_t to, std::vector<Token>& best) {
+        const SymbolCounts counts = Counted(best);
+        Costs costs = Costs::Estimated(counts, core_.params.np);
+        for (int s = 256; s < NC; ++s) costs.c[s] *= DearerMatches;
+        Iterate(from, to, costs, DearerMatchPasses, restart_);
+        if (DesignBlock(Counted(restart_), core_.params).bits < DesignBlock(counts, core_.params).bits)
+            best.swap(restart_);
+        std::vector<Token>().swap(restart_);  // its room goes to the block parses
+    }
+
     // The tokens to cut into blocks: those carried from the segment before,
     // then this segment's.
     const Token& TokenAt(std::size_t i) const {
@@ -303,6 +322,7 @@ private:
         const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
         Iterate(0, n, costs, effort_.segment, segment_);
+        if (effort_.dearerMatchStart) StartWithDearerMatches(0, n, segment_);
         Restart(0, n, effort_.segment, segment_);
 
         std::vector<std::size_t> cuts;
