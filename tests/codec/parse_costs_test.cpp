@@ -44,11 +44,11 @@ TEST(ParseCosts, AnUnusedLengthCostsFourBitsMoreThanTheNearestUsedOne) {
             float expected;
         };
         const Case cases[] = {
-            {3, four + 4},     // below the shortest used length
-            {5, four + 4},     // next to it
-            {8, four + 4},     // as near to 4 as to 12: the shorter wins
-            {9, twelve + 4},   // nearer to 12
-            {13, twelve + 4},  // above it
+            {3, four + 4},                                            // below the shortest used length
+            {5, four + 4},                                            // next to it
+            {8, four + 4},                                            // as near to 4 as to 12: the shorter wins
+            {9, twelve + 4},                                          // nearer to 12
+            {13, twelve + 4},                                         // above it
             {200, std::min(unused, costs.c[LengthSymbol(256)] + 4)},  // nearer to 256, never dearer than unused
         };
         for (const Case& c : cases) EXPECT_FLOAT_EQ(costs.c[LengthSymbol(c.length)], c.expected) << c.length;

@@ -42,11 +42,11 @@ struct Effort {
 constexpr std::uint32_t NarrowWindow = 1u << 13;
 constexpr Effort Narrow{512, {4, 1}, true};
 constexpr Effort Wide{128, {1, 0}, false};
-constexpr float DearerMatches = 1.5f;             // the second start's match lengths, against their estimate
-constexpr Passes DearerMatchPasses{0, 1};         // after its first parse
-constexpr std::size_t SplitStep = 256;  // tokens between the block boundaries tried
-constexpr std::size_t SplitTries = 32;  // points of the coarse grid
-constexpr std::int32_t TokenBias = 2;   // among equal costs, fewer tokens (about 0.03 bit)
+constexpr float DearerMatches = 1.5f;      // the second start's match lengths, against their estimate
+constexpr Passes DearerMatchPasses{0, 1};  // after its first parse
+constexpr std::size_t SplitStep = 256;     // tokens between the block boundaries tried
+constexpr std::size_t SplitTries = 32;     // points of the coarse grid
+constexpr std::int32_t TokenBias = 2;      // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
     std::uint16_t length;
