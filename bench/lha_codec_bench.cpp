@@ -131,6 +131,13 @@ public:
     std::uint64_t count = 0;
 };
 
+// What extraction does with the output besides writing it: its CRC.
+class CrcSink : public lha::ByteSink {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override { crc = lha::Crc16(crc, data, size); }
+    std::uint16_t crc = 0;
+};
+
 // Text-like input made as it is read: repeated phrases with varying words.
 class GeneratedSource : public lha::ByteSource {
 public:
@@ -219,9 +226,10 @@ void BM_ExtractLh5(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < packed.size(); ++i) {
             MemorySource in(packed[i]);
-            CountingSink out;
+            CrcSink out;
             if (lha::Decode("-lh5-", in, packed[i].size(), Corpus()[i].data.size(), out))
                 state.SkipWithError("decoding failed");
+            benchmark::DoNotOptimize(out.crc);
         }
     }
     // The peak while a 64 MiB member is decoded.
@@ -244,6 +252,17 @@ void BM_ExtractLh5(benchmark::State& state) {
     state.counters["reference_MB/s"] = 65;
     state.counters["zlib_class_MB/s"] = 250;
     state.counters["peak_heap_MiB_64MiB_member"] = static_cast<double>(peakBytes.load() - before) / (1 << 20);
+}
+
+// The CRC alone over the corpus, the part of extraction that is not decoding.
+void BM_Crc16(benchmark::State& state) {
+    if (!CorpusIsThere(state)) return;
+    for (auto _ : state) {
+        std::uint16_t crc = 0;
+        for (const CorpusFile& f : Corpus()) crc = lha::Crc16(crc, f.data.data(), f.data.size());
+        benchmark::DoNotOptimize(crc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes()));
 }
 
 // The methods only read, which have no encoder here: the one member of a
@@ -281,5 +300,6 @@ BENCHMARK(BM_CompressLh5Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CompressLh6Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CompressLh7Optimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExtractLh5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc16)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
