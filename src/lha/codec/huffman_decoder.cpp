@@ -6,6 +6,7 @@
 namespace lha {
 
 bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLiterals) {
+    if (count > MaxSymbols) return false;
     std::array<int, MaxLength + 1> perLength{};
     int used = 0;
     int longest = 0;
@@ -34,7 +35,7 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
         const std::uint32_t code = nextCode[len]++;
         if (len <= root) {
             const bool literal = markLiterals && sym < 256;
-            if (literal) literalLengths_[sym] = static_cast<std::uint8_t>(len);
+            codeLengths_[sym] = static_cast<std::uint8_t>(len);
             const Entry e{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len),
                           static_cast<std::uint8_t>(literal ? LiteralMark | 1 : 0)};
             const std::uint32_t first = code << (root - len);
@@ -64,10 +65,32 @@ void HuffmanDecoder::PairLiterals() {
         const Entry next = table_[(i << e.length) & mask];
         if ((next.kind & LiteralMark) == 0) continue;
         const std::uint8_t second = static_cast<std::uint8_t>(next.value);
-        const int length = e.length + literalLengths_[second];
+        const int length = e.length + codeLengths_[second];
         if (length > rootBits_) continue;
         e = Entry{static_cast<std::uint16_t>(e.value | (second << 8)), static_cast<std::uint8_t>(length),
                   static_cast<std::uint8_t>(LiteralMark | 2)};
+    }
+}
+
+void HuffmanDecoder::JoinPositions(const HuffmanDecoder& positions, std::uint32_t positionCodes) {
+    constexpr std::uint16_t FirstLength = 256;
+    constexpr std::uint16_t Lengths = 254;
+    const int root = rootBits_;
+    const std::uint32_t mask = (1u << root) - 1;
+    for (std::uint32_t i = 0; i <= mask; ++i) {
+        Entry& e = table_[i];
+        if (e.kind != 0 || e.value < FirstLength || e.value >= FirstLength + Lengths) continue;
+        // The bits after the length code, padded with zeros: a position code
+        // no longer than them is found whatever the padding.
+        const int rest = root - e.length;
+        const std::uint32_t after = (i << e.length) & mask;
+        const Entry p = positions.table_[root >= positions.rootBits_ ? after >> (root - positions.rootBits_)
+                                                                       : after << (positions.rootBits_ - root)];
+        if (p.kind != 0 || p.length > rest || p.value >= positionCodes) continue;
+        const int extra = p.value - (p.value != 0);
+        const int length = e.length + p.length + extra;
+        e = Entry{static_cast<std::uint16_t>((e.value - FirstLength) | (p.value << 8)), static_cast<std::uint8_t>(length),
+                  static_cast<std::uint8_t>(MatchMark | extra)};
     }
 }
 

@@ -5,7 +5,9 @@
 // The literal/length code of a block may also mark its literals, so that a
 // tight loop stores a literal without telling it from a match first, and
 // pair them: a root entry whose bits hold two whole short literal codes
-// gives both at once.
+// gives both at once. A match length's root entry may likewise be joined
+// with the position code and extra bits that follow it, so that a match
+// takes one lookup.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -32,6 +34,13 @@ public:
     // two literal codes give both. Pays only over enough symbols, as it
     // visits every root entry.
     void PairLiterals();
+    // After Build with `markLiterals`: root entries of a match length (256 +
+    // length - 3) whose bits also hold the position code after it, and that
+    // code's extra bits, give the whole match. Only position codes below
+    // `positionCodes` are joined; code p stands for the distances from
+    // ((2 << p) >> 2) + 1 with p - 1 extra bits (none for 0 and 1). Visits
+    // every root entry too.
+    void JoinPositions(const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
     // The reader must hold at least 16 bits.
     std::uint16_t Decode(BitReader& in) const {
@@ -41,11 +50,16 @@ public:
     }
 
     static constexpr std::uint8_t LiteralMark = 0x80;  // with the count of literals in the low bits
+    static constexpr std::uint8_t MatchMark = 0x40;    // with the count of extra position bits in the low bits
 
     struct Entry {
-        std::uint16_t value = Invalid;  // symbol, two literals (the first in the low byte), or a sub-table's index
-        std::uint8_t length = 1;        // bits consumed by the whole code
-        std::uint8_t kind = 0;  // 0: a symbol; 1..16: a link to a sub-table of that many bits; or marked literals
+        // A symbol, two literals (the first in the low byte), a sub-table's
+        // index, or a joined match's length - 3 (low byte) and position code.
+        std::uint16_t value = Invalid;
+        std::uint8_t length = 1;  // bits consumed by the whole code
+        // 0: a symbol; 1..16: a link to a sub-table of that many bits; or
+        // marked literals, or a joined match.
+        std::uint8_t kind = 0;
     };
 
     // The table as a tight loop keeps it in registers: a byte stored through
@@ -65,7 +79,22 @@ public:
             pos[1] = static_cast<std::uint8_t>(e.value >> 8);
             Consume(s, e.length);
         }
-        // The symbol a root entry that is not marked literals begins.
+        // A match that a root entry gives whole, with its bits taken.
+        struct Match {
+            std::uint32_t length;
+            std::uint32_t distance;
+        };
+        static bool Joined(Entry e) { return e.kind & MatchMark; }
+        static Match TakeMatch(BitReader::State& s, Entry e) {
+            const int extra = e.kind & ~MatchMark;
+            const std::uint32_t code = e.value >> 8;
+            // The entry's bits end with the extra bits; length is 1..31.
+            const auto whole = static_cast<std::uint32_t>(s.bits >> (64 - e.length));
+            const std::uint32_t extraValue = whole & ((1u << extra) - 1);
+            Consume(s, e.length);
+            return Match{(e.value & 0xFFu) + 3, ((2u << code) >> 2) + extraValue + 1};
+        }
+        // The symbol a root entry that is neither marked literals nor a joined match begins.
         std::uint16_t Finish(BitReader::State& s, Entry e) const {
             if (e.kind != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.kind))];
             Consume(s, e.length);
@@ -91,9 +120,9 @@ public:
 private:
     Entry Lookup(std::uint64_t bits) const {
         Entry e = table_[bits >> (64 - rootBits_)];
-        if (e.kind & LiteralMark) {
-            const std::uint8_t first = static_cast<std::uint8_t>(e.value);
-            return Entry{first, literalLengths_[first], 0};
+        if (e.kind & (LiteralMark | MatchMark)) {
+            const auto first = static_cast<std::uint16_t>((e.value & 0xFF) + (e.kind & MatchMark ? 256 : 0));
+            return Entry{first, codeLengths_[first], 0};
         }
         if (e.kind != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.kind))];
         return e;
@@ -101,7 +130,8 @@ private:
 
     int rootBits_;
     std::vector<Entry> table_;
-    std::array<std::uint8_t, 256> literalLengths_{};  // code lengths of the marked literals
+    static constexpr int MaxSymbols = 512;
+    std::array<std::uint8_t, MaxSymbols> codeLengths_{};  // of the marked or joined symbols
 };
 
 }  // namespace lha

@@ -17,7 +17,8 @@ class BlockDecoder {
 public:
     BlockDecoder(int dictionaryBits, ByteSource& in, std::uint64_t packedSize, std::uint64_t originalSize,
                  ByteSink& out)
-        : params_(ParamsFor(dictionaryBits)),
+        : dictionaryBits_(dictionaryBits),
+          params_(ParamsFor(dictionaryBits)),
           in_(in, packedSize),
           out_(out, std::size_t{1} << dictionaryBits, originalSize) {}
 
@@ -53,11 +54,11 @@ public:
     }
 
 private:
-    // A symbol takes at most 16 + 16 + 16 bits, the bit buffer may be up to
+    // A symbol takes at most 16 + 16 + 19 bits, the bit buffer may be up to
     // eight bytes behind, and the next eight bytes are loaded ahead: symbols
     // that surely find whole bytes ahead.
     static std::uint32_t SymbolsAhead(std::ptrdiff_t bytesAhead) {
-        return bytesAhead < 16 ? 0 : static_cast<std::uint32_t>((bytesAhead - 16) / 6);
+        return bytesAhead < 16 ? 0 : static_cast<std::uint32_t>((bytesAhead - 16) / 7);
     }
 
     // Symbols while the input has bytes ahead and a longest match fits in the
@@ -92,8 +93,14 @@ private:
                     if (budget < 2) break;
                     continue;
                 }
-                const std::uint16_t c = codes.Finish(bits, e);
                 --budget;
+                if (codes.Joined(e)) {
+                    const auto match = codes.TakeMatch(bits, e);
+                    OutputWindow::Copy(pos, match.distance, match.length);
+                    if (budget < 2 || pos + budget > last) break;
+                    continue;
+                }
+                const std::uint16_t c = codes.Finish(bits, e);
                 if (c < 256) {
                     *pos++ = static_cast<std::uint8_t>(c);
                     if (budget < 2) break;
@@ -195,9 +202,15 @@ private:
     DecodeStatus ReadTables() {
         if (DecodeStatus s = ReadLengthTable(lengthCodes_, TCountBits, NT, true); s != DecodeStatus::Ok) return s;
         if (DecodeStatus s = ReadCodeTable(); s != DecodeStatus::Ok) return s;
-        return ReadLengthTable(positions_, params_.pBits, params_.np, false);
+        if (DecodeStatus s = ReadLengthTable(positions_, params_.pBits, params_.np, false); s != DecodeStatus::Ok)
+            return s;
+        // Position codes beyond the dictionary's bits may stand for distances
+        // outside the window, which the quick path would not check.
+        if (pairLiterals_) codes_.JoinPositions(positions_, std::min<std::uint32_t>(params_.np, dictionaryBits_ + 1));
+        return DecodeStatus::Ok;
     }
 
+    int dictionaryBits_;
     Params params_;
     BitReader in_;
     OutputWindow out_;
@@ -205,7 +218,7 @@ private:
     static constexpr int CodeRootBits = 12;
     static constexpr int PositionRootBits = 8;
     HuffmanDecoder codes_{CodeRootBits};
-    // Pairing visits all 4,096 root entries: it pays only over longer blocks.
+    // Pairing and joining visit all 4,096 root entries: they pay only over longer blocks.
     static constexpr std::uint32_t PairingSymbols = 4096;
     bool pairLiterals_ = false;
     HuffmanDecoder positions_{PositionRootBits};
