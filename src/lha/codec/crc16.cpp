@@ -1,8 +1,10 @@
 #include <array>
 
 #include "lha/codec/codec.h"
+#include "lha/codec/crc16_ways.h"
 
 namespace lha {
+namespace crc16 {
 namespace {
 
 // Sixteen tables, so that sixteen bytes are folded in per step: table k
@@ -27,7 +29,7 @@ constexpr CrcTables Tables = MakeTables();
 
 }  // namespace
 
-std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
+std::uint16_t ByTables(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
     while (size >= Slices) {
         const std::uint16_t lo = static_cast<std::uint16_t>(crc ^ (data[0] | (data[1] << 8)));
         std::uint16_t next = static_cast<std::uint16_t>(Tables[15][lo & 0xFF] ^ Tables[14][lo >> 8]);
@@ -38,6 +40,13 @@ std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t siz
     }
     while (size-- > 0) crc = static_cast<std::uint16_t>((crc >> 8) ^ Tables[0][(crc ^ *data++) & 0xFF]);
     return crc;
+}
+
+}  // namespace crc16
+
+std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
+    static const bool fold = crc16::CanFold();
+    return fold ? crc16::ByFolding(crc, data, size) : crc16::ByTables(crc, data, size);
 }
 
 }  // namespace lha
