@@ -71,28 +71,32 @@ public:
         // The root entry the next bits lead to: marked literals, or the start
         // of any other code for Finish.
         Entry Root(const BitReader::State& s) const { return table_[s.bits >> (64 - RootBits)]; }
-        // How many literals (one or two) a root entry stores, 0 if none.
-        static std::uint32_t Literals(Entry e) { return e.kind & LiteralMark ? e.kind & ~LiteralMark : 0; }
-        // Writes a root entry's literals at `pos`: always two bytes.
-        static void StoreLiterals(BitReader::State& s, Entry e, std::uint8_t* pos) {
-            pos[0] = static_cast<std::uint8_t>(e.value);
-            pos[1] = static_cast<std::uint8_t>(e.value >> 8);
-            Consume(s, e.length);
-        }
-        // A match that a root entry gives whole, with its bits taken.
-        struct Match {
-            std::uint32_t length;
+        // What a root entry of marked literals or of a joined match gives,
+        // worked out the same way for both, so that nothing waits on telling
+        // them apart: of a literal entry the distance and length are
+        // meaningless, of a match the literals.
+        struct Piece {
+            std::uint32_t literal;   // all ones for literals, else 0
+            std::uint16_t literals;  // one or two, the first in the low byte
+            std::uint32_t bytes;     // literals, or the match's length
+            std::uint32_t symbols;   // of the block's symbols
             std::uint32_t distance;
         };
-        static bool Joined(Entry e) { return e.kind & MatchMark; }
-        static Match TakeMatch(BitReader::State& s, Entry e) {
-            const int extra = e.kind & ~MatchMark;
-            const std::uint32_t code = e.value >> 8;
-            // The entry's bits end with the extra bits; length is 1..31.
+        static bool Whole(Entry e) { return e.kind & (LiteralMark | MatchMark); }
+        // The entry's bits are taken: its length is 1..31.
+        static Piece Take(BitReader::State& s, Entry e) {
+            const bool literal = e.kind & LiteralMark;
+            const std::uint32_t count = e.kind & 3u;    // of a literal entry
+            const std::uint32_t extra = e.kind & 0x1Fu;  // of a match: the entry's bits end with them
+            const std::uint32_t code = (e.value >> 8) & 0x1Fu;
             const auto whole = static_cast<std::uint32_t>(s.bits >> (64 - e.length));
-            const std::uint32_t extraValue = whole & ((1u << extra) - 1);
+            const std::uint32_t distance = ((2u << code) >> 2) + (whole & ((1u << extra) - 1)) + 1;
             Consume(s, e.length);
-            return Match{(e.value & 0xFFu) + 3, ((2u << code) >> 2) + extraValue + 1};
+            // Chosen by masks, as a compiler turns a choice back into a branch.
+            const std::uint32_t literalMask = 0u - literal;
+            const std::uint32_t bytes = (count & literalMask) | (((e.value & 0xFFu) + 3) & ~literalMask);
+            const std::uint32_t symbols = (count & literalMask) | (1u & ~literalMask);
+            return Piece{literalMask, e.value, bytes, symbols, distance};
         }
         // The symbol a root entry that is neither marked literals nor a joined match begins.
         std::uint16_t Finish(BitReader::State& s, Entry e) const {

@@ -71,6 +71,29 @@ public:
             from += 8;
         } while (to < pos);
     }
+    // Either `count` bytes copied from `distance` back or, for a literal,
+    // the `count` (1 or 2) bytes of `literals`, taking the same steps for
+    // both: a literal copies from FarBack back and writes its bytes over the
+    // copy. Writes up to 32 bytes; the window must be FarBack or more.
+    static constexpr std::uint32_t FarBack = 256;  // far enough that those bytes are surely stored by now
+    // `literal` is all ones or 0: the choices are made by masks, as a
+    // compiler would turn them back into a branch.
+    static void Put(std::uint8_t*& pos, std::uint32_t literal, std::uint16_t literals, std::uint32_t distance,
+                    std::uint32_t count) {
+        distance = (FarBack & literal) | (distance & ~literal);
+        if (distance < 16 || count > 32) {
+            Copy(pos, distance, count);
+            return;
+        }
+        const std::uint8_t* from = pos - distance;
+        std::uint16_t first;
+        std::memcpy(&first, from, 2);
+        first = static_cast<std::uint16_t>((literals & literal) | (first & ~literal));
+        std::memcpy(pos, from, 16);
+        std::memcpy(pos + 16, from + 16, 16);
+        std::memcpy(pos, &first, 2);
+        pos += count;
+    }
     std::uint64_t Produced() const { return delivered_ + (pos_ - start()); }
 
 private:

@@ -86,20 +86,14 @@ private:
                 // waits for no load of input: 12 bits are always buffered here.
                 const HuffmanDecoder::Entry e = codes.Root(bits);
                 BitReader::Fill(bits, ahead);
-                if (const std::uint32_t n = codes.Literals(e); n != 0) {
-                    codes.StoreLiterals(bits, e, pos);
-                    pos += n;
-                    budget -= n;
-                    if (budget < 2) break;
-                    continue;
-                }
-                --budget;
-                if (codes.Joined(e)) {
-                    const auto match = codes.TakeMatch(bits, e);
-                    OutputWindow::Copy(pos, match.distance, match.length);
+                if (codes.Whole(e)) {
+                    const auto piece = codes.Take(bits, e);
+                    budget -= piece.symbols;
+                    OutputWindow::Put(pos, piece.literal, piece.literals, piece.distance, piece.bytes);
                     if (budget < 2 || pos + budget > last) break;
                     continue;
                 }
+                --budget;
                 const std::uint16_t c = codes.Finish(bits, e);
                 if (c < 256) {
                     *pos++ = static_cast<std::uint8_t>(c);
