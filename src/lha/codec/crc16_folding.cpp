@@ -7,11 +7,10 @@
 // modulo P: two multiplications whose products are under 80 bits, folded
 // into the next 128 bits of data. At the end one register remains; the CRC
 // of its sixteen bytes is the CRC of everything before them.
-#include <immintrin.h>
-
-#include <cstring>
-
 #include "lha/codec/crc16_ways.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
 
 namespace lha::crc16 {
 namespace {
@@ -87,3 +86,16 @@ __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc
 }
 
 }  // namespace lha::crc16
+
+#else
+
+namespace lha::crc16 {
+
+bool CanFold() { return false; }
+std::uint16_t ByFolding(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
+    return ByTables(crc, data, size);
+}
+
+}  // namespace lha::crc16
+
+#endif
