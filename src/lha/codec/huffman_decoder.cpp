@@ -55,42 +55,55 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
     return true;
 }
 
-void HuffmanDecoder::PairLiterals() {
-    const std::uint32_t mask = (1u << rootBits_) - 1;
-    for (std::uint32_t i = 0; i <= mask; ++i) {
-        Entry& e = table_[i];
-        if (e.kind != (LiteralMark | 1) || e.length >= rootBits_) continue;
-        // The entry the rest of the bits lead to may be paired already: its
-        // first literal is what follows here.
-        const Entry next = table_[(i << e.length) & mask];
+void HuffmanDecoder::Join(const HuffmanDecoder& positions, std::uint32_t positionCodes) {
+    const int root = rootBits_;
+    const std::uint32_t size = 1u << root;
+    // A code of `length` bits fills a run of root entries, one for each
+    // pattern of the bits after it; each run is visited once.
+    for (std::uint32_t i = 0; i < size;) {
+        const Entry e = table_[i];
+        if (e.kind == (LiteralMark | 1)) {
+            PairRun(i, e);
+        } else if (e.kind == 0 && e.value >= FirstLength && e.value < FirstLength + Lengths) {
+            JoinRun(i, e, positions, positionCodes);
+        } else {
+            ++i;
+            continue;
+        }
+        i += 1u << (root - e.length);
+    }
+}
+
+void HuffmanDecoder::PairRun(std::uint32_t first, Entry e) {
+    const std::uint32_t count = 1u << (rootBits_ - e.length);
+    for (std::uint32_t after = 0; after < count; ++after) {
+        // The entry the bits after the literal lead to may be paired
+        // already: its first literal is what follows here.
+        const Entry next = table_[after << e.length];
         if ((next.kind & LiteralMark) == 0) continue;
         const std::uint8_t second = static_cast<std::uint8_t>(next.value);
         const int length = e.length + codeLengths_[second];
         if (length > rootBits_) continue;
-        e = Entry{static_cast<std::uint16_t>(e.value | (second << 8)), static_cast<std::uint8_t>(length),
-                  static_cast<std::uint8_t>(LiteralMark | 2)};
+        table_[first + after] = Entry{static_cast<std::uint16_t>(e.value | (second << 8)),
+                                      static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(LiteralMark | 2)};
     }
 }
 
-void HuffmanDecoder::JoinPositions(const HuffmanDecoder& positions, std::uint32_t positionCodes) {
-    constexpr std::uint16_t FirstLength = 256;
-    constexpr std::uint16_t Lengths = 254;
-    const int root = rootBits_;
-    const std::uint32_t mask = (1u << root) - 1;
-    for (std::uint32_t i = 0; i <= mask; ++i) {
-        Entry& e = table_[i];
-        if (e.kind != 0 || e.value < FirstLength || e.value >= FirstLength + Lengths) continue;
+void HuffmanDecoder::JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder& positions,
+                             std::uint32_t positionCodes) {
+    const int rest = rootBits_ - e.length;
+    const std::uint32_t count = 1u << rest;
+    for (std::uint32_t after = 0; after < count; ++after) {
         // The bits after the length code, padded with zeros: a position code
         // no longer than them is found whatever the padding.
-        const int rest = root - e.length;
-        const std::uint32_t after = (i << e.length) & mask;
-        const Entry p = positions.table_[root >= positions.rootBits_ ? after >> (root - positions.rootBits_)
-                                                                       : after << (positions.rootBits_ - root)];
+        const std::uint32_t bits = after << e.length;
+        const Entry p = positions.table_[rootBits_ >= positions.rootBits_ ? bits >> (rootBits_ - positions.rootBits_)
+                                                                           : bits << (positions.rootBits_ - rootBits_)];
         if (p.kind != 0 || p.length > rest || p.value >= positionCodes) continue;
         const int extra = p.value - (p.value != 0);
-        const int length = e.length + p.length + extra;
-        e = Entry{static_cast<std::uint16_t>((e.value - FirstLength) | (p.value << 8)), static_cast<std::uint8_t>(length),
-                  static_cast<std::uint8_t>(MatchMark | extra)};
+        table_[first + after] = Entry{static_cast<std::uint16_t>((e.value - FirstLength) | (p.value << 8)),
+                                      static_cast<std::uint8_t>(e.length + p.length + extra),
+                                      static_cast<std::uint8_t>(MatchMark | extra)};
     }
 }
 

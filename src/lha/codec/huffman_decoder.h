@@ -30,17 +30,14 @@ public:
     bool Build(const std::uint8_t* lengths, int count, bool markLiterals = false);
     // Every pattern decodes to `symbol` and consumes no bits.
     void BuildSingle(std::uint16_t symbol);
-    // After Build with `markLiterals`: root entries whose bits begin with
-    // two literal codes give both. Pays only over enough symbols, as it
-    // visits every root entry.
-    void PairLiterals();
-    // After Build with `markLiterals`: root entries of a match length (256 +
-    // length - 3) whose bits also hold the position code after it, and that
-    // code's extra bits, give the whole match. Only position codes below
+    // After Build with `markLiterals`, and worth it only over enough symbols
+    // as it visits every root entry: root entries whose bits begin with two
+    // literal codes give both, and those of a match length (256 + length -
+    // 3) whose bits also hold the position code after it and that code's
+    // extra bits give the whole match. Only position codes below
     // `positionCodes` are joined; code p stands for the distances from
-    // ((2 << p) >> 2) + 1 with p - 1 extra bits (none for 0 and 1). Visits
-    // every root entry too.
-    void JoinPositions(const HuffmanDecoder& positions, std::uint32_t positionCodes);
+    // ((2 << p) >> 2) + 1 with p - 1 extra bits (none for 0 and 1).
+    void Join(const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
     // The reader must hold at least 16 bits.
     std::uint16_t Decode(BitReader& in) const {
@@ -131,6 +128,12 @@ private:
         if (e.kind != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.kind))];
         return e;
     }
+
+    static constexpr std::uint16_t FirstLength = 256;  // the symbol of the shortest match
+    static constexpr std::uint16_t Lengths = 254;
+    // The runs of root entries from `first` that the code of `e` fills.
+    void PairRun(std::uint32_t first, Entry e);
+    void JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
     int rootBits_;
     std::vector<Entry> table_;

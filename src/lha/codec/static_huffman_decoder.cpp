@@ -30,7 +30,7 @@ public:
                 if (in_.Overrun()) return DecodeStatus::Truncated;
                 left = in_.Read(16);
                 if (left == 0) return Failure();
-                pairLiterals_ = left >= PairingSymbols;
+                joinSymbols_ = left >= JoiningSymbols;
                 if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
             }
             if (!DecodeQuickly(left)) return Failure();
@@ -189,7 +189,6 @@ private:
             i += zeros;  // the lengths are zero already
         }
         if (!codes_.Build(lengths.data(), count, true)) return Failure();
-        if (pairLiterals_) codes_.PairLiterals();
         return DecodeStatus::Ok;
     }
 
@@ -200,7 +199,7 @@ private:
             return s;
         // Position codes beyond the dictionary's bits may stand for distances
         // outside the window, which the quick path would not check.
-        if (pairLiterals_) codes_.JoinPositions(positions_, std::min<std::uint32_t>(params_.np, dictionaryBits_ + 1));
+        if (joinSymbols_) codes_.Join(positions_, std::min<std::uint32_t>(params_.np, dictionaryBits_ + 1));
         return DecodeStatus::Ok;
     }
 
@@ -213,8 +212,8 @@ private:
     static constexpr int PositionRootBits = 8;
     HuffmanDecoder codes_{CodeRootBits};
     // Pairing and joining visit all 4,096 root entries: they pay only over longer blocks.
-    static constexpr std::uint32_t PairingSymbols = 4096;
-    bool pairLiterals_ = false;
+    static constexpr std::uint32_t JoiningSymbols = 4096;
+    bool joinSymbols_ = false;
     HuffmanDecoder positions_{PositionRootBits};
 };
 
