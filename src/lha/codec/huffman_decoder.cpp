@@ -64,7 +64,8 @@ void HuffmanDecoder::Join(const HuffmanDecoder& positions, std::uint32_t positio
         const Entry e = table_[i];
         if (e.kind == (LiteralMark | 1)) {
             PairRun(i, e);
-        } else if (e.kind == 0 && e.value >= FirstLength && e.value < FirstLength + Lengths) {
+        } else if (e.kind == 0 && e.length != 0 && e.value >= FirstLength && e.value < FirstLength + Lengths) {
+            // (a table of one code that takes no bits is left as it is)
             JoinRun(i, e, positions, positionCodes);
         } else {
             ++i;
