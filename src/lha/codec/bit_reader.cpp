@@ -8,7 +8,11 @@ constexpr std::size_t BlockSize = 1 << 16;
 }
 
 BitReader::BitReader(ByteSource& in, std::uint64_t packedSize)
-    : in_(in), unread_(packedSize), buffer_(new std::uint8_t[BlockSize]), next_(buffer_.get()), end_(next_) {}
+    : in_(in),
+      unread_(packedSize),
+      buffer_(new std::uint8_t[std::min<std::uint64_t>(packedSize, BlockSize)]),  // a short member needs less
+      next_(buffer_.get()),
+      end_(next_) {}
 
 bool BitReader::FetchBlock() {
     if (unread_ == 0) return false;

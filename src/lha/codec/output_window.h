@@ -106,6 +106,7 @@ private:
 
     ByteSink& out_;
     std::size_t window_;
+    std::size_t block_;  // bytes delivered at a time, at most
     std::uint64_t total_;
     std::uint64_t delivered_ = 0;
     std::unique_ptr<std::uint8_t[]> buffer_;
