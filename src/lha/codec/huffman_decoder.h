@@ -59,6 +59,16 @@ public:
         std::uint8_t kind = 0;
     };
 
+    // An entry as the table holds it, so that the table is filled by whole
+    // words: value in the low half, then length, then kind.
+    using Slot = std::uint32_t;
+    static constexpr Slot Pack(Entry e) {
+        return Slot{e.value} | Slot{e.length} << 16 | Slot{e.kind} << 24;
+    }
+    static constexpr Entry Unpack(Slot s) {
+        return Entry{static_cast<std::uint16_t>(s), static_cast<std::uint8_t>(s >> 16), static_cast<std::uint8_t>(s >> 24)};
+    }
+
     // The table as a tight loop keeps it in registers: a byte stored through
     // an output pointer may alias any member, but never a local copy. The
     // root width is fixed at compile time so the shifts are constants.
@@ -67,7 +77,7 @@ public:
     public:
         // The root entry the next bits lead to: marked literals, or the start
         // of any other code for Finish.
-        Entry Root(const BitReader::State& s) const { return table_[s.bits >> (64 - RootBits)]; }
+        Entry Root(const BitReader::State& s) const { return Unpack(table_[s.bits >> (64 - RootBits)]); }
         // What a root entry of marked literals or of a joined match gives,
         // worked out the same way for both, so that nothing waits on telling
         // them apart: of a literal entry the distance and length are
@@ -97,7 +107,7 @@ public:
         }
         // The symbol a root entry that is neither marked literals nor a joined match begins.
         std::uint16_t Finish(BitReader::State& s, Entry e) const {
-            if (e.kind != 0) e = table_[e.value + ((s.bits << RootBits) >> (64 - e.kind))];
+            if (e.kind != 0) e = Unpack(table_[e.value + ((s.bits << RootBits) >> (64 - e.kind))]);
             Consume(s, e.length);
             return e.value;
         }
@@ -105,12 +115,12 @@ public:
 
     private:
         friend class HuffmanDecoder;
-        explicit View(const Entry* table) : table_(table) {}
+        explicit View(const Slot* table) : table_(table) {}
         static void Consume(BitReader::State& s, int length) {
             s.bits <<= length;
             s.count -= length;
         }
-        const Entry* table_;
+        const Slot* table_;
     };
     // The decoder must have been made with RootBits.
     template <int RootBits>
@@ -120,12 +130,12 @@ public:
 
 private:
     Entry Lookup(std::uint64_t bits) const {
-        Entry e = table_[bits >> (64 - rootBits_)];
+        Entry e = Unpack(table_[bits >> (64 - rootBits_)]);
         if (e.kind & (LiteralMark | MatchMark)) {
             const auto first = static_cast<std::uint16_t>((e.value & 0xFF) + (e.kind & MatchMark ? 256 : 0));
             return Entry{first, codeLengths_[first], 0};
         }
-        if (e.kind != 0) e = table_[e.value + ((bits << rootBits_) >> (64 - e.kind))];
+        if (e.kind != 0) e = Unpack(table_[e.value + ((bits << rootBits_) >> (64 - e.kind))]);
         return e;
     }
 
@@ -136,7 +146,7 @@ private:
     void JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
     int rootBits_;
-    std::vector<Entry> table_;
+    std::vector<Slot> table_;
     static constexpr int MaxSymbols = 512;
     std::array<std::uint8_t, MaxSymbols> codeLengths_{};  // of the marked or joined symbols
 };
