@@ -33,23 +33,14 @@ TEST(Crc16, PiecewiseEqualsWhole) {
 // Folding agrees with the tables at every length around its step sizes,
 // from any alignment and any starting CRC.
 TEST(Crc16, FoldingEqualsTables) {
-    const struct {
-        const char* name;
-        bool here;
-        std::uint16_t (*crc)(std::uint16_t, const std::uint8_t*, std::size_t);
-    } ways[] = {{"128-bit", lha::crc16::CanFold(), lha::crc16::ByFolding},
-                {"512-bit", lha::crc16::CanFoldWide(), lha::crc16::ByWideFolding}};
+    if (!lha::crc16::CanFold()) GTEST_SKIP() << "no carry-less multiplication here";
     const Bytes data = RandomBytes(5000, 7);
-    for (const auto& way : ways) {
-        if (!way.here) continue;
-        for (std::size_t size : {0, 1, 15, 16, 17, 63, 64, 127, 128, 129, 143, 144, 191, 192, 193, 255, 511, 512, 513,
-                                 575, 576, 767, 768, 783, 1000, 4093}) {
-            for (std::size_t offset : {0, 1, 3}) {
-                for (std::uint16_t start : {0x0000, 0xBB3D, 0xFFFF}) {
-                    const std::uint8_t* p = data.data() + offset;
-                    ASSERT_EQ(way.crc(start, p, size), lha::crc16::ByTables(start, p, size))
-                        << way.name << ", " << size << " bytes from " << offset << ", starting at " << start;
-                }
+    for (std::size_t size : {0, 1, 15, 16, 17, 63, 64, 127, 128, 129, 143, 144, 191, 192, 193, 255, 1000, 4093}) {
+        for (std::size_t offset : {0, 1, 3}) {
+            for (std::uint16_t start : {0x0000, 0xBB3D, 0xFFFF}) {
+                const std::uint8_t* p = data.data() + offset;
+                ASSERT_EQ(lha::crc16::ByFolding(start, p, size), lha::crc16::ByTables(start, p, size))
+                    << size << " bytes from " << offset << ", starting at " << start;
             }
         }
     }

@@ -45,10 +45,8 @@ std::uint16_t ByTables(std::uint16_t crc, const std::uint8_t* data, std::size_t 
 }  // namespace crc16
 
 std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
-    static const auto way = crc16::CanFoldWide() ? crc16::ByWideFolding
-                            : crc16::CanFold()   ? crc16::ByFolding
-                                                 : crc16::ByTables;
-    return way(crc, data, size);
+    static const bool fold = crc16::CanFold();
+    return fold ? crc16::ByFolding(crc, data, size) : crc16::ByTables(crc, data, size);
 }
 
 }  // namespace lha

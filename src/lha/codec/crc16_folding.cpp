@@ -6,8 +6,7 @@
 // the data after it, multiplies its two 64-bit halves by x^(D+64) and x^D
 // modulo P: two multiplications whose products are under 80 bits, folded
 // into the next 128 bits of data. At the end one register remains; the CRC
-// of its sixteen bytes is the CRC of everything before them. The wide form
-// does the same with four 128-bit registers in each 512-bit one.
+// of its sixteen bytes is the CRC of everything before them.
 #include "lha/codec/crc16_ways.h"
 
 #if defined(__x86_64__)
@@ -47,48 +46,11 @@ __attribute__((target("sse2"))) inline __m128i Load(const std::uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// The same in each 128-bit lane.
-__attribute__((target("avx512f"))) __m512i WideFoldConstants(int distance) {
-    const auto high = static_cast<long long>(PowerModP(distance + 64));
-    const auto low = static_cast<long long>(PowerModP(distance));
-    return _mm512_set_epi64(low, high, low, high, low, high, low, high);
-}
-
-__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i WideFold(__m512i x, __m512i constants, __m512i next) {
-    const __m512i high = _mm512_clmulepi64_epi128(x, constants, 0x00);
-    const __m512i low = _mm512_clmulepi64_epi128(x, constants, 0x11);
-    return _mm512_ternarylogic_epi64(high, low, next, 0x96);  // all three added
-}
-
-__attribute__((target("avx512f"))) inline __m512i WideLoad(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
-
-// Four registers, one after another, folded into one, and the rest of the
-// data after them: the CRC of it all.
-__attribute__((target("pclmul,sse2"))) std::uint16_t Finish(__m128i x0, __m128i x1, __m128i x2, __m128i x3,
-                                                          const std::uint8_t* data, std::size_t size) {
-    const __m128i byRegister = FoldConstants(128);
-    x1 = Fold(x0, byRegister, x1);
-    x2 = Fold(x1, byRegister, x2);
-    x3 = Fold(x2, byRegister, x3);
-    while (size >= 16) {
-        x3 = Fold(x3, byRegister, Load(data));
-        data += 16;
-        size -= 16;
-    }
-    std::uint8_t last[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x3);
-    return ByTables(ByTables(0, last, sizeof last), data, size);
-}
-
 constexpr std::size_t Step = 64;
-constexpr std::size_t WideStep = 256;
 
 }  // namespace
 
 bool CanFold() { return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"); }
-bool CanFoldWide() {
-    return CanFold() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
-}
 
 __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc, const std::uint8_t* data,
                                                              std::size_t size) {
@@ -109,41 +71,18 @@ __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc
         data += Step;
         size -= Step;
     }
-    return Finish(x0, x1, x2, x3, data, size);
-}
-
-// Four 512-bit registers, each four 128-bit ones folded side by side.
-__attribute__((target("avx512f,vpclmulqdq,pclmul,sse2"))) std::uint16_t ByWideFolding(std::uint16_t crc,
-                                                                                   const std::uint8_t* data,
-                                                                                   std::size_t size) {
-    if (size < 2 * WideStep) return ByFolding(crc, data, size);
-    __m512i z0 = _mm512_xor_si512(WideLoad(data), _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, crc));
-    __m512i z1 = WideLoad(data + 64);
-    __m512i z2 = WideLoad(data + 128);
-    __m512i z3 = WideLoad(data + 192);
-    data += WideStep;
-    size -= WideStep;
-    const __m512i byStep = WideFoldConstants(8 * WideStep);
-    while (size >= WideStep) {
-        z0 = WideFold(z0, byStep, WideLoad(data));
-        z1 = WideFold(z1, byStep, WideLoad(data + 64));
-        z2 = WideFold(z2, byStep, WideLoad(data + 128));
-        z3 = WideFold(z3, byStep, WideLoad(data + 192));
-        data += WideStep;
-        size -= WideStep;
+    const __m128i byRegister = FoldConstants(128);
+    x1 = Fold(x0, byRegister, x1);
+    x2 = Fold(x1, byRegister, x2);
+    x3 = Fold(x2, byRegister, x3);
+    while (size >= 16) {
+        x3 = Fold(x3, byRegister, Load(data));
+        data += 16;
+        size -= 16;
     }
-    const __m512i byRegister = WideFoldConstants(512);
-    z1 = WideFold(z0, byRegister, z1);
-    z2 = WideFold(z1, byRegister, z2);
-    z3 = WideFold(z2, byRegister, z3);
-    while (size >= 64) {
-        z3 = WideFold(z3, byRegister, WideLoad(data));
-        data += 64;
-        size -= 64;
-    }
-    std::uint8_t lanes[64];
-    _mm512_storeu_si512(lanes, z3);
-    return Finish(Load(lanes), Load(lanes + 16), Load(lanes + 32), Load(lanes + 48), data, size);
+    std::uint8_t last[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x3);
+    return ByTables(ByTables(0, last, sizeof last), data, size);
 }
 
 }  // namespace lha::crc16
@@ -153,11 +92,7 @@ __attribute__((target("avx512f,vpclmulqdq,pclmul,sse2"))) std::uint16_t ByWideFo
 namespace lha::crc16 {
 
 bool CanFold() { return false; }
-bool CanFoldWide() { return false; }
 std::uint16_t ByFolding(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
-    return ByTables(crc, data, size);
-}
-std::uint16_t ByWideFolding(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
     return ByTables(crc, data, size);
 }
 

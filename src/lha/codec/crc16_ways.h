@@ -14,9 +14,4 @@ std::uint16_t ByTables(std::uint16_t crc, const std::uint8_t* data, std::size_t 
 std::uint16_t ByFolding(std::uint16_t crc, const std::uint8_t* data, std::size_t size);
 bool CanFold();
 
-// The same 256 bytes a step with the 512-bit form of the multiplication
-// (AVX-512 and VPCLMULQDQ); shorter inputs go to ByFolding.
-std::uint16_t ByWideFolding(std::uint16_t crc, const std::uint8_t* data, std::size_t size);
-bool CanFoldWide();
-
 }  // namespace lha::crc16
