@@ -84,9 +84,9 @@ TEST(HandMadeBlocks, DistancesBeyondTheWindow) {
     w.Put(LongBlock, 16);
     PutTwoCodeTables(w);
     for (std::uint32_t i = 0; i < LongBlock; ++i) {
-        w.Put(1, 1);        // length 3
-        w.Put(1, 1);        // position 13
-        w.Put(0xFFF, 12);   // the farthest: 8,192
+        w.Put(1, 1);       // length 3
+        w.Put(1, 1);       // position 13
+        w.Put(0xFFF, 12);  // the farthest: 8,192
     }
     const Bytes packed = w.Finish();
 

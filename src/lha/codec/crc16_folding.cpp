@@ -53,7 +53,7 @@ constexpr std::size_t Step = 64;
 bool CanFold() { return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"); }
 
 __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc, const std::uint8_t* data,
-                                                             std::size_t size) {
+                                                               std::size_t size) {
     if (size < 2 * Step) return ByTables(crc, data, size);
     // A starting CRC is the same as its bytes added to the first two.
     __m128i x0 = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(crc));

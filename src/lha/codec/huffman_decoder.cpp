@@ -44,7 +44,8 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
         }
         const std::uint32_t prefix = code >> (len - root);
         if (Unpack(table_[prefix]).kind == 0) {
-            table_[prefix] = Pack(Entry{static_cast<std::uint16_t>(table_.size()), 0, static_cast<std::uint8_t>(subBits)});
+            table_[prefix] =
+                Pack(Entry{static_cast<std::uint16_t>(table_.size()), 0, static_cast<std::uint8_t>(subBits)});
             table_.resize(table_.size() + (std::size_t{1} << subBits), Pack(Entry{}));
         }
         const std::uint32_t tail = code & ((1u << (len - root)) - 1);
@@ -85,8 +86,9 @@ void HuffmanDecoder::PairRun(std::uint32_t first, Entry e) {
         const std::uint8_t second = static_cast<std::uint8_t>(next.value);
         const int length = e.length + codeLengths_[second];
         if (length > rootBits_) continue;
-        table_[first + after] = Pack(Entry{static_cast<std::uint16_t>(e.value | (second << 8)),
-                                           static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(LiteralMark | 2)});
+        table_[first + after] =
+            Pack(Entry{static_cast<std::uint16_t>(e.value | (second << 8)), static_cast<std::uint8_t>(length),
+                       static_cast<std::uint8_t>(LiteralMark | 2)});
     }
 }
 
@@ -98,9 +100,9 @@ void HuffmanDecoder::JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder&
         // The bits after the length code, padded with zeros: a position code
         // no longer than them is found whatever the padding.
         const std::uint32_t bits = after << e.length;
-        const Entry p = Unpack(positions.table_[rootBits_ >= positions.rootBits_
-                                                    ? bits >> (rootBits_ - positions.rootBits_)
-                                                    : bits << (positions.rootBits_ - rootBits_)]);
+        const Entry p =
+            Unpack(positions.table_[rootBits_ >= positions.rootBits_ ? bits >> (rootBits_ - positions.rootBits_)
+                                                                     : bits << (positions.rootBits_ - rootBits_)]);
         if (p.kind != 0 || p.length > rest || p.value >= positionCodes) continue;
         const int extra = p.value - (p.value != 0);
         table_[first + after] = Pack(Entry{static_cast<std::uint16_t>((e.value - FirstLength) | (p.value << 8)),

@@ -62,11 +62,10 @@ public:
     // An entry as the table holds it, so that the table is filled by whole
     // words: value in the low half, then length, then kind.
     using Slot = std::uint32_t;
-    static constexpr Slot Pack(Entry e) {
-        return Slot{e.value} | Slot{e.length} << 16 | Slot{e.kind} << 24;
-    }
+    static constexpr Slot Pack(Entry e) { return Slot{e.value} | Slot{e.length} << 16 | Slot{e.kind} << 24; }
     static constexpr Entry Unpack(Slot s) {
-        return Entry{static_cast<std::uint16_t>(s), static_cast<std::uint8_t>(s >> 16), static_cast<std::uint8_t>(s >> 24)};
+        return Entry{static_cast<std::uint16_t>(s), static_cast<std::uint8_t>(s >> 16),
+                     static_cast<std::uint8_t>(s >> 24)};
     }
 
     // The table as a tight loop keeps it in registers: a byte stored through
@@ -93,7 +92,7 @@ public:
         // The entry's bits are taken: its length is 1..31.
         static Piece Take(BitReader::State& s, Entry e) {
             const bool literal = e.kind & LiteralMark;
-            const std::uint32_t count = e.kind & 3u;    // of a literal entry
+            const std::uint32_t count = e.kind & 3u;     // of a literal entry
             const std::uint32_t extra = e.kind & 0x1Fu;  // of a match: the entry's bits end with them
             const std::uint32_t code = (e.value >> 8) & 0x1Fu;
             const auto whole = static_cast<std::uint32_t>(s.bits >> (64 - e.length));
