@@ -4,6 +4,7 @@
 // beats a longer far one), a three-byte match only where it pays, and a
 // match is put off by one byte only when the literal and the match after
 // it save more.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,11 @@ constexpr std::size_t LeafTokens = 2048;
 // A match is put off for the next one only when that saves a bit more: the
 // prices are those of the block before, not of this one.
 constexpr int LazyBias = 16;
+// Once 64 searches in a row find nothing, as in packed data, only every
+// second position is searched, after 128 every third, and so on up to
+// every MaxStep-th: the rest are inserted without a search.
+constexpr int SkipShift = 6;
+constexpr std::uint32_t MaxStep = 16;
 
 // Bit prices of the symbols, kept in whole sixteenths of a bit.
 class Prices {
@@ -130,10 +136,12 @@ private:
         literals_.Clear();
         std::uint32_t& pos = core_.pos;
         const std::uint8_t* data = core_.input.data();
+        std::uint32_t misses = 0;  // searches in a row that found nothing worth sending
         while (pos < stop && !full_) {
             Choice here = FindAt(pos, Probes);
             if (here.saving <= 0) {
-                Emit(Token::Literal(data[pos++]));
+                const std::uint32_t step = std::min({1 + (++misses >> SkipShift), MaxStep, stop - pos});
+                for (std::uint32_t k = 0; k < step; ++k) Emit(Token::Literal(data[pos++]));
                 continue;
             }
             while (here.match.length < LazyEnough && pos + 1 < stop) {
@@ -142,10 +150,27 @@ private:
                 Emit(Token::Literal(data[pos++]));
                 here = next;
             }
+            if (misses >> SkipShift != 0) ReachBack(here.match);
+            misses = 0;
             Emit(Token::Match(here.match.length, here.match.distance));
             pos += here.match.length;
         }
         core_.InsertUpTo(pos);
+    }
+
+    // A match found after positions were passed over may begin before
+    // the position searched: the literals just sent that agree with the
+    // bytes before its source join it.
+    void ReachBack(Match& match) {
+        std::uint32_t& pos = core_.pos;
+        const std::uint8_t* data = core_.input.data();
+        const std::uint32_t d = match.distance;
+        while (match.length < static_cast<std::uint32_t>(MaxMatch) && !tokens_.empty() && tokens_.back().length == 0 &&
+               pos > d && data[pos - 1] == data[pos - 1 - d]) {
+            tokens_.pop_back();
+            --pos;
+            ++match.length;
+        }
     }
 
     void Emit(const Token& t) {

@@ -95,6 +95,10 @@ public:
     void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Consider consider) {
         const std::uint8_t* here = data + pos;
         const std::uint32_t h = Hash(here);
+        // The next position is nearly always searched next: its heads are
+        // on their way while this one's chain is walked.
+        __builtin_prefetch(&head_[Hash(here + 1)]);
+        if (!nearest3_.empty()) __builtin_prefetch(&nearest3_[Hash3(here + 1)]);
         if (limit >= 3) {
             const std::uint32_t longest = WalkLonger(data, pos, h, limit, probes, consider);
             // A three-byte match is worth sending only where nothing longer is found.
