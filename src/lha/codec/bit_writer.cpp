@@ -1,5 +1,7 @@
 #include "lha/codec/bit_writer.h"
 
+#include <cstring>
+
 namespace lha {
 
 BitWriter::BitWriter(ByteSink& out, std::uint64_t limit)
@@ -19,21 +21,19 @@ void BitWriter::Deliver() {
 void BitWriter::PutBits(const std::uint8_t* data, std::uint64_t bits) {
     const std::uint64_t whole = bits / 8;
     std::uint64_t i = 0;
-    for (; i + 4 <= whole; i += 4)
-        Put(std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 | std::uint32_t{data[i + 2]} << 8 |
-                data[i + 3],
-            32);
+    // Seven bytes at a time, read as a big-endian word of eight.
+    for (; i + 8 <= whole; i += 7) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        Put(__builtin_bswap64(word) >> 8, 56);
+    }
     for (; i < whole; ++i) Put(data[i], 8);
     const int rest = static_cast<int>(bits % 8);
     if (rest != 0) Put(static_cast<std::uint32_t>(data[whole] >> (8 - rest)), rest);
 }
 
 void BitWriter::Finish() {
-    if (count_ % 8 != 0) Put(0, 8 - count_ % 8);
-    while (count_ >= 8) {
-        count_ -= 8;
-        buffer_[size_++] = static_cast<std::uint8_t>(bits_ >> count_);
-    }
+    if (count_ != 0) Put(0, 8 - count_);
     Deliver();
 }
 

@@ -3,6 +3,7 @@
 // `limit` bytes in all: once the output would pass it, Exceeded() turns true
 // and nothing more reaches the sink.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "lha/codec/codec.h"
@@ -13,21 +14,17 @@ class BitWriter {
 public:
     BitWriter(ByteSink& out, std::uint64_t limit);
 
-    // n is 0..32; value holds no bits above them.
-    void Put(std::uint32_t value, int n) {
+    // n is 0..56; value holds no bits above them.
+    void Put(std::uint64_t value, int n) {
         bits_ = (bits_ << n) | value;
         count_ += n;
-        if (count_ >= 32) {
-            count_ -= 32;
-            const std::uint32_t word = static_cast<std::uint32_t>(bits_ >> count_);
-            std::uint8_t* p = buffer_.get() + size_;
-            p[0] = static_cast<std::uint8_t>(word >> 24);
-            p[1] = static_cast<std::uint8_t>(word >> 16);
-            p[2] = static_cast<std::uint8_t>(word >> 8);
-            p[3] = static_cast<std::uint8_t>(word);
-            size_ += 4;
-            if (size_ >= FlushAt) Deliver();
-        }
+        // The whole bytes go out as one big-endian word, without a test;
+        // the bytes past them are written over by the next Put.
+        const std::uint64_t word = __builtin_bswap64(bits_ << ((64 - count_) & 63));
+        std::memcpy(buffer_.get() + size_, &word, 8);
+        size_ += static_cast<std::size_t>(count_ >> 3);
+        count_ &= 7;
+        if (size_ >= FlushAt) Deliver();
     }
     // Puts `bits` bits of MSB-first `data`.
     void PutBits(const std::uint8_t* data, std::uint64_t bits);
@@ -47,7 +44,7 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t size_ = 0;
     std::uint64_t bits_ = 0;  // the last count_ bits are pending
-    int count_ = 0;
+    int count_ = 0;           // below 8 between calls
     bool exceeded_ = false;
 };
 

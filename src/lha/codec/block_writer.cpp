@@ -296,16 +296,20 @@ BlockCode WriteBlock(const Token* tokens, std::size_t count, const SymbolCounts&
 
     const std::uint8_t* cLengths = tables.code.c.data();
     const std::uint8_t* pLengths = tables.code.p.data();
+    // A token goes out in one piece, at most 16 bits of its C code and
+    // 16 + 15 of a match's position code and extra bits, chosen without
+    // a branch: literals and matches alternate at random.
     for (std::size_t i = 0; i < count; ++i) {
         const Token& t = tokens[i];
         const int c = CodeOf(t);
-        out.Put(cCodes[c], cLengths[c]);
-        if (t.length == 0) continue;
-        // The position code and its extra bits, at most 16 + 16, go out together.
-        const int p = PositionCode(t.distance());
+        const bool match = t.length != 0;
+        const std::uint32_t distance = match ? t.distance() : 1;
+        const int p = PositionCode(distance);
         const int extraBits = p > 1 ? p - 1 : 0;
-        const std::uint32_t extra = (t.distance() - 1) & ((1u << extraBits) - 1);
-        out.Put(static_cast<std::uint32_t>(pCodes[p]) << extraBits | extra, pLengths[p] + extraBits);
+        const std::uint32_t extra = (distance - 1) & ((1u << extraBits) - 1);
+        const int positionBits = match ? pLengths[p] + extraBits : 0;
+        const std::uint64_t position = match ? std::uint64_t{pCodes[p]} << extraBits | extra : 0;
+        out.Put(std::uint64_t{cCodes[c]} << positionBits | position, cLengths[c] + positionBits);
     }
     return tables.code;
 }
