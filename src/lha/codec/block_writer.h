@@ -30,9 +30,11 @@ struct SymbolCounts {
     std::array<std::uint32_t, 18> p{};
     std::uint32_t symbols = 0;
 
+    // Without a branch: literals and matches alternate at random.
     void Add(const Token& t) {
         ++c[CodeOf(t)];
-        if (t.length != 0) ++p[static_huffman::PositionCode(t.distance())];
+        const bool match = t.length != 0;
+        p[static_huffman::PositionCode(match ? t.distance() : 1)] += match;
         ++symbols;
     }
     void Clear() { *this = SymbolCounts{}; }

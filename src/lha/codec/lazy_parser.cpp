@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    Choice FindAt(std::uint32_t p, int probes) {
+    Choice FindAt(std::uint32_t p, int probes, std::uint32_t floor = 2) {
         literals_.Cover(core_.input.data(), p, core_.input.end(), prices_);
         Choice best;
         // Past PricedBytes the literals' prices hardly matter: a long match
@@ -128,7 +128,7 @@ private:
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
             if (length >= GoodLength && left > ProbesAfterGood) left = ProbesAfterGood;
             return true;
-        });
+        }, floor);
         return best;
     }
 
@@ -145,7 +145,9 @@ private:
                 continue;
             }
             while (here.match.length < LazyEnough && pos + 1 < stop) {
-                const Choice next = FindAt(pos + 1, LazyProbes);
+                // One byte on, a shorter match seldom saves more: only those at
+                // least as long are looked at.
+                const Choice next = FindAt(pos + 1, LazyProbes, here.match.length - 1);
                 if (next.saving <= here.saving + LazyBias) break;
                 Emit(Token::Literal(data[pos++]));
                 here = next;

@@ -86,21 +86,22 @@ public:
     int LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Match* out) const;
 
     // Calls `consider(length, distance, probes)` for each match at `pos`
-    // longer than every nearer one (the nearer ones cost no more to send),
-    // within window - 1, looking at no more than `probes` earlier positions;
-    // stops when it returns false. Where the chains find nothing, the
-    // nearest three-byte match follows. With `insert`, `pos` is made
+    // longer than `floor` and than every nearer one (the nearer ones cost
+    // no more to send), within window - 1, looking at no more than `probes`
+    // earlier positions; stops when it returns false. Where the chains find
+    // nothing and `floor` is 2, the nearest three-byte match follows. With `insert`, `pos` is made
     // findable afterwards, its hashes computed once for both.
     template <bool insert, typename Consider>
-    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Consider consider) {
+    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Consider consider,
+                    std::uint32_t floor = 2) {
         const std::uint8_t* here = data + pos;
         const std::uint32_t h = Hash(here);
         // The next position is nearly always searched next: its heads are
         // on their way while this one's chain is walked.
         __builtin_prefetch(&head_[Hash(here + 1)]);
         if (!nearest3_.empty()) __builtin_prefetch(&nearest3_[Hash3(here + 1)]);
-        if (limit >= 3) {
-            const std::uint32_t longest = WalkLonger(data, pos, h, limit, probes, consider);
+        if (limit > floor) {
+            const std::uint32_t longest = WalkLonger(data, pos, h, limit, probes, consider, floor);
             // A three-byte match is worth sending only where nothing longer is found.
             if (longest == 2 && !nearest3_.empty()) {
                 const std::uint32_t h3 = Hash3(here);
@@ -130,10 +131,10 @@ private:
     // EachLonger's chain walk; returns the longest length it found, 2 for none.
     template <typename Consider>
     std::uint32_t WalkLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t h, std::uint32_t limit,
-                             int& probes, Consider& consider) const {
+                             int& probes, Consider& consider, std::uint32_t floor) const {
         const std::uint8_t* here = data + pos;
         const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
-        std::uint32_t longest = 2;
+        std::uint32_t longest = floor;
         for (std::int32_t cand = head_[h]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
             const std::uint8_t* there = data + cand;
             if (there[longest] != here[longest] || there[0] != here[0] || there[1] != here[1]) continue;
