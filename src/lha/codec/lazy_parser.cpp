@@ -229,28 +229,51 @@ private:
     // choose where to cut.
     std::uint64_t EstimatedBits(const SymbolCounts& counts) const {
         double bits = 3 * 16 + CCountBits + TCountBits * 2;
-        auto add = [&bits](const std::uint32_t* freq, int n, double tableBits) {
-            std::uint32_t total = 0;
-            for (int i = 0; i < n; ++i) total += freq[i];
-            if (total == 0) return;
-            const double all = Log2(total);
-            for (int i = 0; i < n; ++i)
-                if (freq[i] != 0) bits += freq[i] * (all - Log2(freq[i])) + tableBits;
-        };
-        add(counts.c.data(), NC, 4.5);
-        add(counts.p.data(), core_.params.np, 3.5);
+        bits += EntropyBits(counts.c.data(), NC, 4.5);
+        bits += EntropyBits(counts.p.data(), core_.params.np, 3.5);
         for (int p = 2; p < core_.params.np; ++p) bits += static_cast<double>(counts.p[p]) * (p - 1);
         return static_cast<std::uint64_t>(bits);
     }
 
-    // log2 of a count; the small ones, nearly all of them, from a table.
-    static double Log2(std::uint32_t n) {
+    // The bits of the symbols counted in `freq` at their entropy,
+    // total·log2(total) less the sum of f·log2(f), and `tableBits` for
+    // each used symbol; without a branch per symbol, in four sums that do
+    // not wait for each other.
+    static double EntropyBits(const std::uint32_t* freq, int n, double tableBits) {
+        const double* nLogN = NLogNTable().data();
+        std::uint32_t total = 0;
+        int used = 0;
+        double sums[4] = {};
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t f = freq[i + k];
+                total += f;
+                used += f != 0;
+                sums[k] += f < NLogNSize ? nLogN[f] : NLogN(f);
+            }
+        }
+        for (; i < n; ++i) {
+            total += freq[i];
+            used += freq[i] != 0;
+            sums[0] += NLogN(freq[i]);
+        }
+        if (total == 0) return 0;
+        return NLogN(total) - ((sums[0] + sums[1]) + (sums[2] + sums[3])) + used * tableBits;
+    }
+
+    // n·log2(n); those of the small counts, nearly all of them, in a table.
+    static constexpr std::uint32_t NLogNSize = LeafTokens * 2;
+    static const std::vector<double>& NLogNTable() {
         static const std::vector<double> table = [] {
-            std::vector<double> logs(LeafTokens * 2);
-            for (std::size_t i = 1; i < logs.size(); ++i) logs[i] = std::log2(static_cast<double>(i));
-            return logs;
+            std::vector<double> values(NLogNSize);
+            for (std::uint32_t i = 1; i < NLogNSize; ++i) values[i] = i * std::log2(static_cast<double>(i));
+            return values;
         }();
-        return n < table.size() ? table[n] : std::log2(static_cast<double>(n));
+        return table;
+    }
+    static double NLogN(std::uint32_t n) {
+        return n < NLogNSize ? NLogNTable()[n] : n * std::log2(static_cast<double>(n));
     }
 
     void WritePlanned(std::size_t begin, std::size_t end) {
