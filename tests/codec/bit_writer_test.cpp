@@ -47,4 +47,25 @@ TEST(BitWriter, PutBitsAtAnyOffsetMatchesBitByBit) {
     }
 }
 
+// Codes of every width up to 56 bits, zero among them, over more than
+// one delivery of the writer's buffer: whole bytes go out a word at a time.
+TEST(BitWriter, PutOfEveryWidthMatchesBitByBit) {
+    std::vector<std::uint8_t> out;
+    lha::VectorSink sink(out);
+    lha::BitWriter writer(sink, UINT64_MAX);
+    std::vector<bool> expected;
+    std::uint64_t state = 1;
+    for (int i = 0; i < 60000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int n = static_cast<int>(state >> 58) % 57;
+        const std::uint64_t value = n == 0 ? 0 : (state >> 3) & ((std::uint64_t{1} << n) - 1);
+        writer.Put(value, n);
+        for (int b = n - 1; b >= 0; --b) expected.push_back((value >> b) & 1);
+    }
+    EXPECT_EQ(writer.BitsWritten(), expected.size());
+    writer.Finish();
+    ASSERT_GT(out.size(), 2u << 16);
+    EXPECT_EQ(out, Packed(expected));
+}
+
 }  // namespace

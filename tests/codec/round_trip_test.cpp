@@ -75,6 +75,21 @@ TEST(RoundTrip, CompressesText) {
     }
 }
 
+// Through packed data the searches are spread out; a copy that follows
+// it is still found from its first byte, whatever the stretch of noise.
+TEST(RoundTrip, FindsACopyThatFollowsPackedData) {
+    for (std::size_t noise : {3000, 7000}) {
+        Bytes data = RandomBytes(noise, static_cast<std::uint32_t>(noise));
+        data.insert(data.end(), data.end() - 2500, data.end());
+        for (int method : {5, 6, 7}) {
+            const Bytes packed = EncodeAll({method, false}, data);
+            // The noise costs a little more than itself; the copy a few
+            // bytes for its ten matches of at most 256.
+            EXPECT_LT(packed.size(), noise + 100) << method << " after " << noise;
+        }
+    }
+}
+
 // The memory a thread keeps from its last input carries nothing over: an
 // input codes to the same bytes on a fresh thread as after larger inputs
 // of every method, of two chunks each.
