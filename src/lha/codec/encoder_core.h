@@ -46,17 +46,18 @@ public:
         finder.InsertRange(input.data(), nextInsert, upTo);
         nextInsert = upTo;
     }
-    // The finder's EachLonger at `p` above `floor`; afterwards every position up to `p`
-    // is in the finder. The common case, `p` next to insert, hashes it once.
+    // The finder's EachLonger at `p` above `floor`; afterwards every
+    // position up to `p` is in the finder. The common case, `p` next to
+    // insert, hashes it once.
     template <typename Consider>
-    void SearchAt(std::uint32_t p, int probes, Consider consider, std::uint32_t floor = 2) {
+    void SearchAt(std::uint32_t p, int probes, std::uint32_t floor, Consider consider) {
         if (nextInsert != p) InsertUpTo(p);
         if (nextInsert == p && p < InsertEnd()) {
-            finder.EachLonger<true>(input.data(), p, Room(p), probes, consider, floor);
+            finder.EachLonger<true>(input.data(), p, Room(p), probes, floor, consider);
             ++nextInsert;
             return;
         }
-        finder.EachLonger<false>(input.data(), p, Room(p), probes, consider, floor);
+        finder.EachLonger<false>(input.data(), p, Room(p), probes, floor, consider);
         InsertUpTo(p + 1);
     }
 

@@ -121,14 +121,14 @@ private:
         Choice best;
         // Past PricedBytes the literals' prices hardly matter: a long match
         // wins whatever they are.
-        core_.SearchAt(p, probes, [&](std::uint32_t length, std::uint32_t distance, int& left) {
+        core_.SearchAt(p, probes, floor, [&](std::uint32_t length, std::uint32_t distance, int& left) {
             const std::uint32_t priced = length < PricedBytes ? length : PricedBytes;
             const int rest = static_cast<int>(length - priced) * 8 * Prices::Unit;
             const int saving = literals_.At(p, priced) + rest - prices_.Match(length, distance);
             if (saving > best.saving) best = Choice{Match{length, distance}, saving};
             if (length >= GoodLength && left > ProbesAfterGood) left = ProbesAfterGood;
             return true;
-        }, floor);
+        });
         return best;
     }
 

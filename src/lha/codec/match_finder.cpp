@@ -6,10 +6,6 @@
 
 namespace lha {
 namespace {
-// Once a match is this long, a longer one is seldom worth a long search.
-constexpr std::uint32_t GoodLength = 32;
-constexpr int ProbesAfterGood = 16;
-
 // The tables of the last finder this thread closed, kept for its next one:
 // a large file is coded chunk after chunk, and every page of fresh tables
 // costs a fault and a clearing by the system.
@@ -48,36 +44,6 @@ MatchFinder::~MatchFinder() {
     GiveBack(spare.head, head_);
     GiveBack(spare.prev, prev_);
     GiveBack(spare.nearest3, nearest3_);
-}
-
-// Walks the chain at `pos` from the nearest position; calls `found` with
-// each match longer than all before it, until it returns false.
-template <typename Found>
-void MatchFinder::Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes,
-                       Found found) const {
-    if (limit < 3) return;
-    const std::uint8_t* here = data + pos;
-    const std::int64_t oldest = static_cast<std::int64_t>(pos) - (window_ - 1);
-    std::uint32_t bestLength = 2;
-    for (std::int32_t cand = head_[Hash(here)]; cand >= oldest && probes-- > 0; cand = prev_[cand & mask_]) {
-        const std::uint8_t* there = data + cand;
-        if (there[bestLength] != here[bestLength] || there[0] != here[0] || there[1] != here[1]) continue;
-        const std::uint32_t length = CommonLength(here, there, limit);
-        if (length <= bestLength) continue;
-        bestLength = length;
-        if (!found(Match{length, pos - static_cast<std::uint32_t>(cand)}) || length >= limit) return;
-    }
-}
-
-Match MatchFinder::Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
-                           std::uint32_t enough) const {
-    Match best;
-    Walk(data, pos, limit, probes, [&](const Match& m) {
-        best = m;
-        if (m.length >= GoodLength && probes > ProbesAfterGood) probes = ProbesAfterGood;
-        return m.length < enough;
-    });
-    return best;
 }
 
 int MatchFinder::LongestPerClass(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,

@@ -68,13 +68,6 @@ public:
         }
     }
 
-    // The longest match at `pos` of at most `limit` bytes and distance at
-    // most window - 1, as other encoders keep to; nearest first
-    // among equals, looking at no more than `probes` earlier positions (and
-    // only a few more once a long match is found).
-    Match Longest(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes,
-                  std::uint32_t enough) const;
-
     // Distance classes are the position codes: the distances of one class
     // cost the same to send.
     static constexpr int MaxClasses = 18;
@@ -89,11 +82,12 @@ public:
     // longer than `floor` and than every nearer one (the nearer ones cost
     // no more to send), within window - 1, looking at no more than `probes`
     // earlier positions; stops when it returns false. Where the chains find
-    // nothing and `floor` is 2, the nearest three-byte match follows. With `insert`, `pos` is made
-    // findable afterwards, its hashes computed once for both.
+    // nothing and `floor` is 2, the nearest three-byte match follows. With
+    // `insert`, `pos` is made findable afterwards, its hashes computed once
+    // for both.
     template <bool insert, typename Consider>
-    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, Consider consider,
-                    std::uint32_t floor = 2) {
+    void EachLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int probes, std::uint32_t floor,
+                    Consider consider) {
         const std::uint8_t* here = data + pos;
         const std::uint32_t h = Hash(here);
         // The next position is nearly always searched next: its heads are
@@ -128,7 +122,7 @@ private:
         head_[h] = static_cast<std::int32_t>(pos);
     }
 
-    // EachLonger's chain walk; returns the longest length it found, 2 for none.
+    // EachLonger's chain walk; returns the longest length it found, `floor` for none.
     template <typename Consider>
     std::uint32_t WalkLonger(const std::uint8_t* data, std::uint32_t pos, std::uint32_t h, std::uint32_t limit,
                              int& probes, Consider& consider, std::uint32_t floor) const {
@@ -156,9 +150,6 @@ private:
         if (cand >= oldest && there[0] == here[0] && there[1] == here[1] && there[2] == here[2])
             consider(CommonLength(here, there, limit), pos - static_cast<std::uint32_t>(cand), probes);
     }
-
-    template <typename Found>
-    void Walk(const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit, int& probes, Found found) const;
 
     static constexpr std::int32_t None = INT32_MIN / 2;
     static constexpr std::uint32_t HashFactor = 2654435761u;
