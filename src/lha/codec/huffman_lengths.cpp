@@ -39,22 +39,44 @@ bool UnlimitedLengths(const std::uint32_t* freq, const std::vector<int>& used, i
     return true;
 }
 
+// Orders `used`, in symbol order, by weight; equal weights stay in symbol
+// order. A few symbols are sorted as one key each, weight above index;
+// many (a block's literals and lengths) by a byte of the weight at a time.
+void SortByWeight(const std::uint32_t* freq, std::uint32_t heaviest, std::vector<int>& used) {
+    constexpr std::size_t FewSymbols = 64;
+    if (used.size() < FewSymbols) {
+        std::vector<std::uint64_t> keys;
+        keys.reserve(used.size());
+        for (const int s : used) keys.push_back(std::uint64_t{freq[s]} << 32 | static_cast<std::uint32_t>(s));
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t i = 0; i < keys.size(); ++i) used[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+        return;
+    }
+    std::vector<int> sorted(used.size());
+    for (int shift = 0; shift < 32 && (heaviest >> shift) != 0; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const int s : used) ++start[((freq[s] >> shift) & 0xFF) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const int s : used) sorted[start[(freq[s] >> shift) & 0xFF]++] = s;
+        used.swap(sorted);
+    }
+}
+
 }  // namespace
 
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {
-    // The used symbols by weight, equal weights in symbol order: sorted as
-    // one key each, weight above index.
-    std::vector<std::uint64_t> keys;
-    keys.reserve(static_cast<std::size_t>(count));
+    std::vector<int> used;
+    used.reserve(static_cast<std::size_t>(count));
+    std::uint32_t heaviest = 0;
     for (int i = 0; i < count; ++i) {
         lengths[i] = 0;
-        if (freq[i] != 0) keys.push_back(std::uint64_t{freq[i]} << 32 | static_cast<std::uint32_t>(i));
+        if (freq[i] == 0) continue;
+        used.push_back(i);
+        heaviest = std::max(heaviest, freq[i]);
     }
-    const int n = static_cast<int>(keys.size());
+    const int n = static_cast<int>(used.size());
     if (n < 2) return;
-    std::sort(keys.begin(), keys.end());
-    std::vector<int> used(keys.size());
-    for (int i = 0; i < n; ++i) used[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+    SortByWeight(freq, heaviest, used);
     // Package-merge only where the plain code would be too long.
     if (UnlimitedLengths(freq, used, maxLength, lengths)) return;
     for (int i = 0; i < n; ++i) lengths[used[i]] = 0;
