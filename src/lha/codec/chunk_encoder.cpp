@@ -36,11 +36,34 @@ std::size_t ReadChunk(ByteSource& in, std::vector<std::uint8_t>& data, std::size
 struct Chunk {
     std::vector<std::uint8_t> data;
     std::size_t prefix = 0;
+    std::vector<std::uint8_t> bits;  // room for the coded bits, from a chunk before
 };
 
-std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const Chunk> chunk, bool threaded) {
+// A chunk under way; its buffers serve the chunks after it, so that a large
+// file's chunks reuse memory instead of faulting in fresh pages each.
+struct PendingChunk {
+    std::shared_ptr<Chunk> chunk;
+    std::future<ChunkBits> bits;
+};
+
+// Buffers of finished chunks, kept for the next ones.
+struct SpareBuffers {
+    std::vector<std::vector<std::uint8_t>> data;
+    std::vector<std::vector<std::uint8_t>> bits;
+
+    static std::vector<std::uint8_t> Take(std::vector<std::vector<std::uint8_t>>& spare) {
+        if (spare.empty()) return {};
+        std::vector<std::uint8_t> buffer = std::move(spare.back());
+        spare.pop_back();
+        buffer.clear();
+        return buffer;
+    }
+};
+
+std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<Chunk> chunk, bool threaded) {
+    // The chunk's bytes are only read until its bits are taken.
     auto work = [options, chunk = std::move(chunk)] {
-        return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size());
+        return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size(), std::move(chunk->bits));
     };
     if (threaded) {
         try {
@@ -55,8 +78,11 @@ std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<const
 
 }  // namespace
 
-ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size) {
+ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size,
+                      std::vector<std::uint8_t> room) {
     ChunkBits result;
+    result.bytes = std::move(room);
+    result.bytes.clear();
     result.bytes.reserve(size - prefix + size / 8);
     MemorySource source(data, size);
     VectorSink sink(result.bytes);
@@ -84,14 +110,17 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
     const std::size_t inFlight = static_cast<std::size_t>(std::max(options.jobs, 1));
     BitWriter joined(out, limit);
     EncodeResult result;
-    std::deque<std::future<ChunkBits>> pending;
+    std::deque<PendingChunk> pending;
+    SpareBuffers spare;
     std::vector<std::uint8_t> tail;  // the window before the next chunk
     bool more = true;
     while (more || !pending.empty()) {
         while (more && pending.size() < inFlight && !joined.Exceeded()) {
             auto chunk = std::make_shared<Chunk>();
             chunk->prefix = tail.size();
-            chunk->data = tail;
+            chunk->data = SpareBuffers::Take(spare.data);
+            chunk->data.insert(chunk->data.end(), tail.begin(), tail.end());
+            chunk->bits = SpareBuffers::Take(spare.bits);
             const std::size_t got = ReadChunk(in, chunk->data, EncodeChunkSize);
             result.originalSize += got;
             more = got == EncodeChunkSize;
@@ -100,12 +129,15 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
             tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());
             // A file of one chunk is coded here: a thread would only cost its start.
             const bool threaded = inFlight > 1 && (more || !pending.empty());
-            pending.push_back(Start(options, std::move(chunk), threaded));
+            std::future<ChunkBits> bits = Start(options, chunk, threaded);
+            pending.push_back({std::move(chunk), std::move(bits)});
         }
         if (pending.empty()) break;
-        const ChunkBits bits = pending.front().get();
-        pending.pop_front();
+        ChunkBits bits = pending.front().bits.get();
         if (!joined.Exceeded()) joined.PutBits(bits.bytes.data(), bits.bits);
+        spare.data.push_back(std::move(pending.front().chunk->data));
+        spare.bits.push_back(std::move(bits.bytes));
+        pending.pop_front();
         if (joined.Exceeded()) more = false;  // what is under way is waited for, then dropped
     }
     joined.Finish();

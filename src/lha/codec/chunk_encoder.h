@@ -15,8 +15,9 @@ struct ChunkBits {
 };
 
 // Codes data[prefix, size), with data[0, prefix) the window already sent,
-// by the method and parse of `options`.
-ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size);
+// by the method and parse of `options`; the bits go into `room`'s memory.
+ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size,
+                      std::vector<std::uint8_t> room = {});
 
 // Reads `in` chunk by chunk, codes up to `options.jobs` chunks at once and
 // writes them to `out` in order; stops as Encode does once past `limit`.
