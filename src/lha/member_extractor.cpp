@@ -88,13 +88,14 @@ Outcome MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, 
         return std::nullopt;
     directory = -1;
     Descriptor current(dup(baseFd_));
+    bool made = false;
     for (std::size_t i = 0; i < count; ++i) {
         if (dos_ && !kestrun::IsCreatableDosName(parts[i])) return Refusal("DOS cannot name the directory " + parts[i]);
         const std::string name = NameIn(current.get(), parts[i]);
         const char* part = name.c_str();
         int next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && mkdirat(current.get(), part, 0777) == 0)
-            next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        made = next < 0 && errno == ENOENT && mkdirat(current.get(), part, 0777) == 0;
+        if (made) next = openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             // The reason is the open's or the mkdir's, not the look that follows.
             const int error = errno;
@@ -108,6 +109,7 @@ Outcome MemberExtractor::OpenDirectories(const std::vector<std::string>& parts, 
     }
     lastDirectory_.reset(current.release());
     lastParts_.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    lastMade_ = made;
     directory = lastDirectory_.get();
     return std::nullopt;
 }
@@ -137,41 +139,58 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
     return ExtractFile(archive, header, directory, parts.back(), options, decoded);
 }
 
+MemberExtractor::Placement MemberExtractor::Place(int directoryFd, const std::string& name, const MemberHeader& header,
+                                                  const ExtractOptions& options) const {
+    Placement place{std::nullopt, NameIn(directoryFd, name), false};
+    struct stat existing {};
+    if (fstatat(directoryFd, place.target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return place;
+    if (S_ISDIR(existing.st_mode))
+        place.refusal = {ExtractOutcome::Failed, "a directory of that name exists", {}};
+    else if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
+        place.refusal = {ExtractOutcome::Failed, "it would replace the archive being read", {}};
+    else if (options.numberedCopies)
+        for (int n = 0; n < 1000 && fstatat(directoryFd, place.target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+             ++n) {
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, ".%03d", n);
+            place.target = NameIn(directoryFd, name + suffix);
+            place.numbered = true;
+        }
+    else if (!options.ignoreTime && S_ISREG(existing.st_mode) && existing.st_mtime > header.mtime)
+        place.refusal = {ExtractOutcome::Skipped, "the existing file is newer", {}};
+    return place;
+}
+
 ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                                            const std::string& name, const ExtractOptions& options,
                                            DecodedMember* decoded) {
     ExtractResult result;
     if (dos_ && !kestrun::IsCreatableDosName(name))
         return result.message = "DOS cannot name a file so (a control character or * ? ; [ ] < > |)", result;
-    const std::string existingName = NameIn(directoryFd, name);
-    std::string target = existingName;
-    struct stat existing {};
-    if (fstatat(directoryFd, existingName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(existing.st_mode)) return result.message = "a directory of that name exists", result;
-        if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
-            return result.message = "it would replace the archive being read", result;
-        if (options.numberedCopies) {
-            for (int n = 0; n < 1000 && fstatat(directoryFd, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-                 ++n) {
-                char suffix[8];
-                std::snprintf(suffix, sizeof suffix, ".%03d", n);
-                target = NameIn(directoryFd, name + suffix);
-            }
-            result.writtenAs = target;
-        } else if (!options.ignoreTime && S_ISREG(existing.st_mode) && existing.st_mtime > header.mtime) {
-            return {ExtractOutcome::Skipped, "the existing file is newer", {}};
-        }
-    }
+    const mode_t mode = FileMode(header, umask_);
+    // In a directory this run made, a name is looked at only once its link
+    // finds it taken (or the data fails), and decided as it would have
+    // been beforehand.
+    const bool lookFirst = !lastMade_ || directoryFd != lastDirectory_.get() || dos_;
+    Placement place{std::nullopt, name, false};
+    if (lookFirst && (place = Place(directoryFd, name, header, options)).refusal) return *place.refusal;
     try {
-        OutputFile out(directoryFd, target, OutputFile::Unfinished::UnnamedWherePossible);
+        OutputFile out(directoryFd, place.target, OutputFile::Unfinished::UnnamedWherePossible, mode);
         const Outcome failure =
             decoded ? decoded->WriteTo(out) : DecodeMember(archive, header, out, !options.keepMacBinary);
+        if (!lookFirst && !failure && out.unnamed() && out.CommitWhereFree(mode, header.mtime))
+            return {ExtractOutcome::Extracted, {}, {}};
+        if (!lookFirst) {
+            if ((place = Place(directoryFd, name, header, options)).refusal) return *place.refusal;
+            out.Retarget(place.target);
+        }
         if (failure) return result.message = failure->what(), result;
-        out.Commit(FileMode(header, umask_), false, header.mtime);
+        out.Commit(mode, false, header.mtime);
     } catch (const Failure& failure) {
         result.message = std::string("cannot write: ") + failure.what();
         return result;
     }
+    if (place.numbered) result.writtenAs = place.target;
     result.outcome = ExtractOutcome::Extracted;
     return result;
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ private:
     [[nodiscard]] Outcome OpenDirectories(const std::vector<std::string>& parts, std::size_t count, int& directory);
     ExtractResult ExtractFile(RandomAccess& archive, const MemberHeader& header, int directoryFd,
                               const std::string& name, const ExtractOptions& options, DecodedMember* decoded);
+    // The look at an existing entry of the member's name: where the file
+    // goes, or why it does not.
+    struct Placement {
+        std::optional<ExtractResult> refusal;
+        std::string target;
+        bool numbered;  // a numbered copy beside the existing file
+    };
+    Placement Place(int directoryFd, const std::string& name, const MemberHeader& header,
+                    const ExtractOptions& options) const;
 
     // The name to use in a directory: an existing entry's spelling on DOS.
     std::string NameIn(int directoryFd, const std::string& name) const;
@@ -71,6 +81,10 @@ private:
     mode_t umask_;  // read once: reading it means setting it twice
     Descriptor lastDirectory_;
     std::vector<std::string> lastParts_;
+    // The last directory was made by this run: any entry in it is one
+    // linked since, so a file's name is looked at only when its link
+    // finds the name taken.
+    bool lastMade_ = false;
     struct DirectoryTime {
         std::vector<std::string> parts;
         std::int64_t mtime;

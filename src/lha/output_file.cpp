@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -50,14 +51,31 @@ std::string TemporaryNameFor(const std::string& name) {
 
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Linking a descriptor itself (AT_EMPTY_PATH) needs no privilege on newer
+// kernels and walks no /proc path; older ones refuse it with ENOENT to
+// anyone without CAP_DAC_READ_SEARCH. The /proc entry's first success after
+// such a refusal settles it for the run, so no later file tries both.
+int LinkDescriptor(int fd, int directoryFd, const char* name) {
+    static std::atomic<bool> selfRefused{false};
+    if (!selfRefused.load(std::memory_order_relaxed)) {
+        if (linkat(fd, "", directoryFd, name, AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT) return -1;
+    }
+    const int linked = linkat(AT_FDCWD, DescriptorPath(fd).c_str(), directoryFd, name, AT_SYMLINK_FOLLOW);
+    if (linked == 0) selfRefused.store(true, std::memory_order_relaxed);
+    return linked;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(int directoryFd, const std::string& name, Unfinished unfinished)
+OutputFile::OutputFile(int directoryFd, const std::string& name, Unfinished unfinished, mode_t mode)
     : directoryFd_(directoryFd), name_(name) {
     if (unfinished == Unfinished::UnnamedWherePossible && CanLinkUnnamed()) {
         // File systems without O_TMPFILE refuse it (EOPNOTSUPP, EISDIR): a
-        // named file then, whose create reports any real fault.
-        fd_ = openat(directoryFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        // named file then, whose create reports any real fault. Nobody can
+        // open a file without a name, so it may have its final mode already.
+        fd_ = openat(directoryFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) madeWith_ = mode;
         unnamed_ = fd_ >= 0;
     }
     if (!unnamed_) CreateNamed();
@@ -127,15 +145,41 @@ void OutputFile::Truncate(std::uint64_t offset) {
     position_ = offset;
 }
 
-void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtime) {
+void OutputFile::Settle(mode_t mode, bool sync, std::optional<std::int64_t> mtime) {
+    if (settled_) return;
     Flush();
-    if (fchmod(fd_, mode) != 0) throw Failure::OfErrno(errno);
+    if (mode != madeWith_ && fchmod(fd_, mode) != 0) throw Failure::OfErrno(errno);
     if (mtime) {
         struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*mtime), 0}};
         futimens(fd_, times);
     }
     if (sync && fsync(fd_) != 0) throw Failure::OfErrno(errno);
+    settled_ = true;
+}
+
+bool OutputFile::CommitWhereFree(mode_t mode, std::int64_t mtime) {
+    Settle(mode, false, mtime);
+    if (LinkDescriptor(fd_, directoryFd_, name_.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throw Failure::OfErrno(errno);
+    }
+    Close();
+    committed_ = true;
+    return true;
+}
+
+void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtime) {
+    Settle(mode, sync, mtime);
     if (unnamed_) LinkUnnamed();
+    Close();
+    if (!temporaryName_.empty() && renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
+        throw Failure::OfErrno(errno);
+    committed_ = true;
+    ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
+    if (sync) fsync(directoryFd_);
+}
+
+void OutputFile::Close() {
     if (close(fd_) != 0) {
         const int error = errno;
         fd_ = -1;
@@ -144,23 +188,17 @@ void OutputFile::Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtim
         throw Failure::OfErrno(error);
     }
     fd_ = -1;
-    if (!temporaryName_.empty() && renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name_.c_str()) != 0)
-        throw Failure::OfErrno(errno);
-    committed_ = true;
-    ForgetUnfinishedFile(directoryFd_, temporaryName_.c_str());
-    if (sync) fsync(directoryFd_);
 }
 
 void OutputFile::LinkUnnamed() {
-    const std::string self = DescriptorPath(fd_);
-    if (linkat(AT_FDCWD, self.c_str(), directoryFd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    if (LinkDescriptor(fd_, directoryFd_, name_.c_str()) == 0) return;
     if (errno != EEXIST) throw Failure::OfErrno(errno);
     // The name is taken: linked under a temporary name first, then renamed
     // over it. Noted at once, so that a signal finds no unnoted name.
     const kestrun::EndingSignalsHeld held;
     for (int attempt = 0; temporaryName_.empty(); ++attempt) {
         std::string candidate = TemporaryNameFor(name_);
-        if (linkat(AT_FDCWD, self.c_str(), directoryFd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (LinkDescriptor(fd_, directoryFd_, candidate.c_str()) == 0)
             temporaryName_ = candidate;
         else if (errno != EEXIST || attempt > 100)
             throw Failure::OfErrno(errno);

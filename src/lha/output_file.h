@@ -23,8 +23,10 @@ public:
     enum class Unfinished { Named, UnnamedWherePossible };
     // Creates the temporary file in `directoryFd` (not owned) for `name`.
     // Throws a Failure when it cannot be created. `UnnamedWherePossible`:
-    // a file without a name, linked into the directory by Commit.
-    OutputFile(int directoryFd, const std::string& name, Unfinished unfinished = Unfinished::Named);
+    // a file without a name, linked into the directory by Commit, and made
+    // with `mode` less the umask: a Commit with that same mode, the umask
+    // already taken off, then has no mode to set.
+    OutputFile(int directoryFd, const std::string& name, Unfinished unfinished = Unfinished::Named, mode_t mode = 0600);
     ~OutputFile() override;  // removes the temporary file unless committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -40,12 +42,23 @@ public:
     dev_t device() const;
     ino_t inode() const;
 
+    bool unnamed() const { return unnamed_; }
+
     // Flushes, sets the mode (and the time, when given), optionally syncs,
     // and renames over the final name.
     void Commit(mode_t mode, bool sync, std::optional<std::int64_t> mtime = std::nullopt);
+    // An unnamed file only: as Commit, but links the file only where no
+    // entry has the name yet. False when one has: the file is then still
+    // to be committed, under that name or another, or dropped.
+    [[nodiscard]] bool CommitWhereFree(mode_t mode, std::int64_t mtime);
+    // The final name, changed before Commit.
+    void Retarget(const std::string& name) { name_ = name; }
 
 private:
     void Flush();
+    // Everything of Commit up to the naming; once only.
+    void Settle(mode_t mode, bool sync, std::optional<std::int64_t> mtime);
+    void Close();
     void CreateNamed();
     // Gives the unnamed file its final name, or a temporary one to rename
     // over a file of that name, as a named one would have replaced it.
@@ -58,6 +71,8 @@ private:
     std::uint64_t position_ = 0;  // bytes written, buffered ones included
     bool committed_ = false;
     bool unnamed_ = false;  // made with O_TMPFILE: nothing to remove
+    bool settled_ = false;
+    std::optional<mode_t> madeWith_;  // an unnamed file's mode, as asked for
 };
 
 }  // namespace lha

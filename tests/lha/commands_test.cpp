@@ -284,6 +284,92 @@ TEST(HostCommands, ACorruptMemberFailsAndLeavesNoFile) {
     EXPECT_EQ(out.Run("t ../arc.lzh"), 2);
 }
 
+// A directory the run makes holds only what it linked there: a name an
+// earlier member of the same archive took is found when its link fails,
+// and then decided as any existing file's, a damaged member's included.
+TEST(HostCommands, ANameAnEarlierMemberTookIsDecidedAsAnExistingOnesWouldBe) {
+    const std::string firstData(3000, 'f'), secondData(3000, 's');
+    using Tree = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        const char* firstName;
+        std::time_t firstTime, secondTime;
+        bool damaged;  // the second member's data
+        const char* switches;
+        int status;
+        const char* words;
+        Tree tree;
+    } cases[] = {
+        {"a later copy replaces", "d/f.txt", 1000000000, 1100000000, false, "", 0, "", {{"d/f.txt", secondData}}},
+        {"an older copy is skipped",
+         "d/f.txt",
+         1100000000,
+         1000000000,
+         false,
+         "",
+         1,
+         "newer",
+         {{"d/f.txt", firstData}}},
+        {"a numbered copy beside it",
+         "d/f.txt",
+         1100000000,
+         1000000000,
+         false,
+         "-m2",
+         0,
+         "as f.txt.000",
+         {{"d/f.txt", firstData}, {"d/f.txt.000", secondData}}},
+        {"a damaged older copy is skipped all the same",
+         "d/f.txt",
+         1100000000,
+         1000000000,
+         true,
+         "",
+         1,
+         "newer",
+         {{"d/f.txt", firstData}}},
+        {"a damaged later copy fails",
+         "d/f.txt",
+         1000000000,
+         1100000000,
+         true,
+         "",
+         2,
+         "CRC error",
+         {{"d/f.txt", firstData}}},
+        {"a directory has the name",
+         "d/f.txt/in",
+         1000000000,
+         1100000000,
+         false,
+         "",
+         2,
+         "a directory",
+         {{"d/f.txt/in", firstData}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WriteFile(dir / "one" / c.firstName, firstData);
+        WriteFile(dir / "two/d/f.txt", secondData);
+        SetTime(dir / "one" / c.firstName, c.firstTime);
+        SetTime(dir / "two/d/f.txt", c.secondTime);
+        TestEnvironment one(dir / "one"), two(dir / "two");
+        ASSERT_EQ(one.Run(std::string("a -z1 -x1 ../one.lzh ") + c.firstName), 0) << one.errors;
+        ASSERT_EQ(two.Run("a -z1 -x1 ../two.lzh d/f.txt"), 0) << two.errors;
+        std::string second = ReadFile(dir / "two.lzh");
+        if (c.damaged) second[second.size() - 10] ^= 0x55;
+        std::string both = ReadFile(dir / "one.lzh");
+        both.pop_back();  // the end mark
+        WriteFile(dir / "both.lzh", both + second);
+        fs::create_directories(dir / "out");
+        TestEnvironment out(dir / "out");
+        EXPECT_EQ(out.Run(std::string("x ") + c.switches + " ../both.lzh"), c.status) << out.errors;
+        EXPECT_NE((out.output + out.errors).find(c.words), std::string::npos) << out.output << out.errors;
+        EXPECT_EQ(TreeContents(dir / "out"), c.tree);
+    }
+}
+
 TEST(HostCommands, ADamagedArchiveIsNotChanged) {
     ScratchDirectory dir;
     WriteFile(dir / "a.txt", "a");
