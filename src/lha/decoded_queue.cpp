@@ -107,6 +107,11 @@ Outcome DecodedMember::WriteTo(ByteSink& out) {
     }
 }
 
+bool DecodedMember::Finished() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finished_;
+}
+
 void DecodedMember::Abandon() {
     std::lock_guard<std::mutex> lock(mutex_);
     abandoned_ = true;
@@ -118,7 +123,8 @@ DecodedQueue::DecodedQueue(int jobs, int archiveFd, std::uint64_t archiveSize)
     : jobs_(jobs < 1 ? 1 : static_cast<std::size_t>(jobs)), archiveFd_(archiveFd), archiveSize_(archiveSize) {
     if (jobs_ == 1) return;
     try {
-        pool_ = std::make_unique<TaskPool>(static_cast<int>(jobs_));
+        // One worker to begin with, more as the writer finds itself waiting.
+        pool_ = std::make_unique<TaskPool>(1, static_cast<int>(jobs_));
     } catch (const std::system_error&) {
         // No threads to be had: every member is decoded as it is written.
     }
@@ -189,6 +195,11 @@ std::shared_ptr<DecodedMember> DecodedQueue::Take(std::size_t key) {
     if (std::any_of(batch_.begin(), batch_.end(), [&](const SmallMember& small) { return small.member == wanted; }))
         SubmitBatch();
     std::shared_ptr<DecodedMember> member = std::move(found->second.member);
+    // Not decoded yet when its turn comes: the workers are behind the
+    // writer, and one more helps. Small members written more slowly than
+    // they are decoded keep the workers few, and their wake-ups and
+    // hand-overs with them.
+    if (!member->Finished()) pool_->AddThread();
     bytes_ -= found->second.bytes;
     pending_.erase(found);
     return member;

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] Outcome WriteTo(ByteSink& out);
     // The writer wants no more: the worker stops at its next piece.
     void Abandon();
+    // Whether the worker is done with it.
+    bool Finished();
 
     // The worker's side.
     void Put(const std::uint8_t* data, std::size_t size, bool keep);

@@ -1,12 +1,13 @@
 #include "lha/task_pool.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/ending_signals.h"
 
 namespace lha {
 
-TaskPool::TaskPool(int threads) {
+TaskPool::TaskPool(int threads, int most) : most_(static_cast<std::size_t>(std::max(threads, most))) {
     const kestrun::EndingSignalsHeld held;  // the workers leave them to the writing thread
     for (int i = 0; i < threads; ++i) {
         try {
@@ -18,6 +19,18 @@ TaskPool::TaskPool(int threads) {
             break;
         }
     }
+}
+
+bool TaskPool::AddThread() {
+    if (threads_.size() >= most_) return false;
+    const kestrun::EndingSignalsHeld held;
+    try {
+        threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        most_ = threads_.size();  // the system gives no more
+        return false;
+    }
+    return true;
 }
 
 TaskPool::~TaskPool() {

@@ -15,11 +15,17 @@ namespace lha {
 
 class TaskPool {
 public:
-    explicit TaskPool(int threads);
+    // Starts `threads` threads; AddThread may start more, up to `most`
+    // (no fewer than `threads`).
+    explicit TaskPool(int threads, int most = 0);
     // Runs what is queued, then ends the threads.
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
+
+    // One thread more, while fewer than the most run and the system gives
+    // one: false otherwise. Called from the thread that submits.
+    bool AddThread();
 
     template <class Task>
     auto Submit(Task task) -> std::future<decltype(task())> {
@@ -40,6 +46,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
     bool stopping_ = false;
+    std::size_t most_;
     std::vector<std::thread> threads_;
 };
 
