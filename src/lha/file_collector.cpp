@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/ascii_case.h"
 #include "common/dos_wildcard.h"
 #include "lha/descriptor.h"
 #include "lha/display_name.h"
 #include "lha/long_path.h"
+#include "lha/name_index.h"
 
 namespace lha {
 namespace {
@@ -65,6 +65,13 @@ bool IsLeftOverTemporary(const std::string& name) {
 }
 
 }  // namespace
+
+FileCollector::FileCollector(Context& context, std::vector<FileId> excluded)
+    : context_(context),
+      excluded_(std::move(excluded)),
+      byName_(std::make_unique<NameIndex>(files, context.env.caseInsensitiveNames())) {}
+
+FileCollector::~FileCollector() = default;
 
 std::string FileCollector::StoredPrefix(const std::string& directoryText) const {
     if (!context_.line.withPaths) return {};
@@ -198,10 +205,8 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
         context_.Say(std::string(" ") + DisplayName(memberName) + "  skipped, left over by an interrupted run");
         return;
     }
-    const std::string key = context_.env.caseInsensitiveNames() ? kestrun::LowerCased(memberName) : memberName;
-    auto [found, added] = byName_.emplace(key, files.size());
-    if (!added) {
-        const SourceFile::Info& first = files[found->second].info;
+    if (const auto found = byName_->Find(memberName)) {
+        const SourceFile::Info& first = files[*found].info;
         if (first.device != info.st_dev || first.inode != info.st_ino)
             context_.Warn(DisplayName(hostPath.string()) + ": another file is already added as " +
                           DisplayName(memberName) + "; skipped");
@@ -210,6 +215,7 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
     files.push_back({hostPath.string(),
                      memberName,
                      {info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode, info.st_uid, info.st_gid}});
+    byName_->Insert(files.size() - 1);
 }
 
 }  // namespace lha

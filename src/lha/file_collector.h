@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,10 +33,13 @@ struct SourceFile {
     bool isDirectory() const { return S_ISDIR(info.mode); }
 };
 
+class NameIndex;
+
 class FileCollector {
 public:
     using FileId = std::pair<dev_t, ino_t>;
-    FileCollector(Context& context, std::vector<FileId> excluded) : context_(context), excluded_(std::move(excluded)) {}
+    FileCollector(Context& context, std::vector<FileId> excluded);
+    ~FileCollector();
 
     // The files a group's names (all files, without names) stand for.
     void Collect(const NameGroup& group);
@@ -57,8 +60,8 @@ private:
 
     Context& context_;
     std::vector<FileId> excluded_;
-    std::filesystem::path boundary_;  // of the walk under way: links leading out of it are not there
-    std::map<std::string, std::size_t> byName_;
+    std::filesystem::path boundary_;     // of the walk under way: links leading out of it are not there
+    std::unique_ptr<NameIndex> byName_;  // over `files`
 };
 
 }  // namespace lha

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 
-#include "common/ascii_case.h"
 #include "common/dos_names.h"
 #include "common/dos_wildcard.h"
 #include "lha/commands.h"
@@ -16,6 +15,7 @@
 #include "lha/long_path.h"
 #include "lha/member_data.h"
 #include "lha/member_writer.h"
+#include "lha/name_index.h"
 #include "lha/prepared_queue.h"
 #include "lha/rewritten_file.h"
 
@@ -106,10 +106,6 @@ private:
         files_ = std::move(collector.files);
     }
 
-    std::string Key(const std::string& name) const {
-        return context_.env.caseInsensitiveNames() ? kestrun::LowerCased(name) : name;
-    }
-
     bool Replaces(const SourceFile& file, const MemberHeader& old) {
         if (file.isDirectory() || old.isDirectory) return false;
         if (command_ == 'a' || context_.line.ignoreTime) return true;
@@ -125,17 +121,17 @@ private:
     // Decides which members are kept and which files go in; false when
     // nothing would change.
     bool Plan() {
-        std::map<std::string, int> byName;
-        for (std::size_t i = 0; i < files_.size(); ++i) byName.emplace(Key(files_[i].memberName), static_cast<int>(i));
+        NameIndex byName(files_, context_.env.caseInsensitiveNames());
+        for (std::size_t i = 0; i < files_.size(); ++i) byName.Insert(i);
         std::vector<bool> placed(files_.size(), false);
         bool changes = false;
         for (std::size_t index = 0; index < oldMembers_.size(); ++index) {
             const MemberHeader& header = oldMembers_[index];
             Planned entry{static_cast<int>(index), -1};
-            auto found = byName.find(Key(LocalName(header)));
-            if (found != byName.end() && !placed[found->second]) {
-                placed[found->second] = true;
-                if (Replaces(files_[found->second], header)) entry.file = found->second, changes = true;
+            const auto found = byName.Find(LocalName(header));
+            if (found && !placed[*found]) {
+                placed[*found] = true;
+                if (Replaces(files_[*found], header)) entry.file = static_cast<int>(*found), changes = true;
             }
             plan_.push_back(entry);
         }
