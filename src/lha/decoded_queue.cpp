@@ -170,6 +170,7 @@ void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHea
         return;
     }
     SubmitBatch();  // the workers take members in archive order
+    Flush();
     pool_->Submit([member, header, forkOnly, keepData, fd = archiveFd_, size = archiveSize_] {
         DescriptorAccess source(fd, size);
         DecodeInto(*member, source, header, forkOnly, keepData);
@@ -178,22 +179,36 @@ void DecodedQueue::Start(std::size_t key, RandomAccess& archive, const MemberHea
 
 void DecodedQueue::SubmitBatch() {
     if (batch_.empty()) return;
-    pool_->Submit([batch = std::move(batch_), forkOnly = forkOnly_, keepData = keepData_] {
-        for (const SmallMember& small : batch) {
-            MemoryRandomAccess source(small.packed.data(), small.packed.size());
-            DecodeInto(*small.member, source, small.header, forkOnly, keepData);
-        }
-    });
+    closed_.push_back(std::move(batch_));
     batch_.clear();
     batchBytes_ = 0;
+    if (closed_.size() >= BatchesAtOnce) Flush();
+}
+
+void DecodedQueue::Flush() {
+    for (std::vector<SmallMember>& batch : closed_) {
+        pool_->Submit([batch = std::move(batch), forkOnly = forkOnly_, keepData = keepData_] {
+            for (const SmallMember& small : batch) {
+                MemoryRandomAccess source(small.packed.data(), small.packed.size());
+                DecodeInto(*small.member, source, small.header, forkOnly, keepData);
+            }
+        });
+    }
+    closed_.clear();
 }
 
 std::shared_ptr<DecodedMember> DecodedQueue::Take(std::size_t key) {
     auto found = pending_.find(key);
-    // The member may wait in the batch being gathered.
+    // The member may wait in a batch not handed over yet.
     const auto& wanted = found->second.member;
-    if (std::any_of(batch_.begin(), batch_.end(), [&](const SmallMember& small) { return small.member == wanted; }))
+    const auto holds = [&](const std::vector<SmallMember>& batch) {
+        return std::any_of(batch.begin(), batch.end(),
+                           [&](const SmallMember& small) { return small.member == wanted; });
+    };
+    if (holds(batch_) || std::any_of(closed_.begin(), closed_.end(), holds)) {
         SubmitBatch();
+        Flush();
+    }
     std::shared_ptr<DecodedMember> member = std::move(found->second.member);
     // Not decoded yet when its turn comes: the workers are behind the
     // writer, and one more helps. Small members written more slowly than

@@ -86,6 +86,7 @@ public:
 
 private:
     static constexpr std::size_t Batch = 8;
+    static constexpr std::size_t BatchesAtOnce = 4;
     static constexpr std::uint64_t BatchBytes = 128 * 1024;
 
     struct Pending {
@@ -97,8 +98,12 @@ private:
         MemberHeader header;  // its data at offset 0 of `packed`
         std::vector<std::uint8_t> packed;
     };
-    // Hands the small members gathered so far to one worker.
+    // Closes the batch of small members gathered so far: a worker takes it
+    // with the next few, so that workers ahead of the writer wake to several
+    // batches at a time rather than to each.
     void SubmitBatch();
+    // Hands the closed batches to the workers.
+    void Flush();
     static bool Small(const MemberHeader& header) { return header.originalSize <= Limit && header.packedSize <= Limit; }
     static std::uint64_t Cost(const MemberHeader& header, bool keepData);
 
@@ -107,7 +112,8 @@ private:
     std::uint64_t archiveSize_;
     std::uint64_t bytes_ = 0;
     std::map<std::size_t, Pending> pending_;
-    std::vector<SmallMember> batch_;  // not yet handed over: the last keys started
+    std::vector<SmallMember> batch_;                // not yet handed over: the last keys started
+    std::vector<std::vector<SmallMember>> closed_;  // batches not yet handed over
     std::uint64_t batchBytes_ = 0;
     bool forkOnly_ = false, keepData_ = true;  // the same for every member of a run
     std::unique_ptr<TaskPool> pool_;
