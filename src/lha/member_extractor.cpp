@@ -141,9 +141,10 @@ ExtractResult MemberExtractor::Extract(RandomAccess& archive, const MemberHeader
 
 MemberExtractor::Placement MemberExtractor::Place(int directoryFd, const std::string& name, const MemberHeader& header,
                                                   const ExtractOptions& options) const {
-    Placement place{std::nullopt, NameIn(directoryFd, name), false};
+    Placement place{std::nullopt, NameIn(directoryFd, name), false, false};
     struct stat existing {};
     if (fstatat(directoryFd, place.target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return place;
+    place.replaces = true;
     if (S_ISDIR(existing.st_mode))
         place.refusal = {ExtractOutcome::Failed, "a directory of that name exists", {}};
     else if (existing.st_dev == options.archiveDevice && existing.st_ino == options.archiveInode)
@@ -155,6 +156,7 @@ MemberExtractor::Placement MemberExtractor::Place(int directoryFd, const std::st
             std::snprintf(suffix, sizeof suffix, ".%03d", n);
             place.target = NameIn(directoryFd, name + suffix);
             place.numbered = true;
+            place.replaces = false;
         }
     else if (!options.ignoreTime && S_ISREG(existing.st_mode) && existing.st_mtime > header.mtime)
         place.refusal = {ExtractOutcome::Skipped, "the existing file is newer", {}};
@@ -172,10 +174,11 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
     // finds it taken (or the data fails), and decided as it would have
     // been beforehand.
     const bool lookFirst = !lastMade_ || directoryFd != lastDirectory_.get() || dos_;
-    Placement place{std::nullopt, name, false};
+    Placement place{std::nullopt, name, false, false};
     if (lookFirst && (place = Place(directoryFd, name, header, options)).refusal) return *place.refusal;
     try {
         OutputFile out(directoryFd, place.target, OutputFile::Unfinished::UnnamedWherePossible, mode);
+        if (place.replaces) out.Replacing();
         const Outcome failure =
             decoded ? decoded->WriteTo(out) : DecodeMember(archive, header, out, !options.keepMacBinary);
         if (!lookFirst && !failure && out.unnamed() && out.CommitWhereFree(mode, header.mtime))
@@ -183,6 +186,7 @@ ExtractResult MemberExtractor::ExtractFile(RandomAccess& archive, const MemberHe
         if (!lookFirst) {
             if ((place = Place(directoryFd, name, header, options)).refusal) return *place.refusal;
             out.Retarget(place.target);
+            if (place.replaces) out.Replacing();
         }
         if (failure) return result.message = failure->what(), result;
         out.Commit(mode, false, header.mtime);

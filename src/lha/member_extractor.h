@@ -69,6 +69,7 @@ private:
         std::optional<ExtractResult> refusal;
         std::string target;
         bool numbered;  // a numbered copy beside the existing file
+        bool replaces;  // the existing file, replaced once the member is whole
     };
     Placement Place(int directoryFd, const std::string& name, const MemberHeader& header,
                     const ExtractOptions& options) const;

@@ -191,8 +191,10 @@ void OutputFile::Close() {
 }
 
 void OutputFile::LinkUnnamed() {
-    if (LinkDescriptor(fd_, directoryFd_, name_.c_str()) == 0) return;
-    if (errno != EEXIST) throw Failure::OfErrno(errno);
+    if (!replacing_) {
+        if (LinkDescriptor(fd_, directoryFd_, name_.c_str()) == 0) return;
+        if (errno != EEXIST) throw Failure::OfErrno(errno);
+    }
     // The name is taken: linked under a temporary name first, then renamed
     // over it. Noted at once, so that a signal finds no unnoted name.
     const kestrun::EndingSignalsHeld held;

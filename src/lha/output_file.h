@@ -53,6 +53,10 @@ public:
     [[nodiscard]] bool CommitWhereFree(mode_t mode, std::int64_t mtime);
     // The final name, changed before Commit.
     void Retarget(const std::string& name) { name_ = name; }
+    // The final name is known to be taken: Commit links an unnamed file
+    // under a temporary name and renames it over at once, without trying
+    // the final name first.
+    void Replacing() { replacing_ = true; }
 
 private:
     void Flush();
@@ -72,6 +76,7 @@ private:
     bool committed_ = false;
     bool unnamed_ = false;  // made with O_TMPFILE: nothing to remove
     bool settled_ = false;
+    bool replacing_ = false;
     std::optional<mode_t> madeWith_;  // an unnamed file's mode, as asked for
 };
 
