@@ -202,7 +202,8 @@ void FileCollector::CollectMember(const std::filesystem::path& hostPath, const s
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {
     if (std::find(excluded_.begin(), excluded_.end(), FileId{info.st_dev, info.st_ino}) != excluded_.end()) return;
     if (IsLeftOverTemporary(hostPath.filename().string())) {
-        context_.Say(std::string(" ") + DisplayName(memberName) + "  skipped, left over by an interrupted run");
+        context_.Say(
+            std::string(" ").append(DisplayName(memberName)).append("  skipped, left over by an interrupted run"));
         return;
     }
     if (const auto found = byName_->Find(memberName)) {

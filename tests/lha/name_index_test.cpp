@@ -41,9 +41,13 @@ TEST(NameIndex, FindsByNameWithTheCaseFoldedOnlyForDosNames) {
 }
 
 TEST(NameIndex, KeepsTheFirstOfANameAcrossGrowth) {
+    // Appended: g++ 12 at -O3 warns, wrongly, of an overlap in "d" + a temporary.
+    const auto name = [](int i, const char* file) {
+        return std::string("d").append(std::to_string(i % 50)).append(file).append(std::to_string(i));
+    };
     std::vector<std::string> names;
-    for (int i = 0; i < 5000; ++i) names.push_back("d" + std::to_string(i % 50) + "/f" + std::to_string(i));
-    for (int i = 0; i < 5000; i += 7) names.push_back("d" + std::to_string(i % 50) + "/F" + std::to_string(i));
+    for (int i = 0; i < 5000; ++i) names.push_back(name(i, "/f"));
+    for (int i = 0; i < 5000; i += 7) names.push_back(name(i, "/F"));
     const std::vector<SourceFile> files = Named(names);
     NameIndex index(files, true);
     EXPECT_EQ(index.Find("d0/f0"), std::nullopt);
