@@ -31,19 +31,21 @@ constexpr Passes BlockPasses{4, 1};
 // How hard a window of -lh5-'s size or a wider one is worked on. A wider
 // window has longer chains, whose steps cost more than the matches they
 // find save. A narrow one gains from a settled parse of the whole segment,
-// which places the block cuts (machine code 1 % smaller), and from a second
-// start of it with dearer matches; a wide one does not, and parses the
-// segment twice only.
+// which places the block cuts (machine code 1 % smaller), and from second
+// starts of each segment and each block; a wide one does not (its block
+// cuts move, machine code gets larger), and parses the segment twice only.
 struct Effort {
     int probes;  // chain steps searched at each position
     Passes segment;
-    bool dearerMatchStart;
+    bool secondStarts;
 };
 constexpr std::uint32_t NarrowWindow = 1u << 13;
 constexpr Effort Narrow{512, {4, 1}, true};
 constexpr Effort Wide{128, {1, 0}, false};
-constexpr float DearerMatches = 1.5f;      // the second start's match lengths, against their estimate
+constexpr float DearerMatches = 1.5f;      // a second start's match lengths, against their estimate
 constexpr Passes DearerMatchPasses{0, 1};  // after its first parse
+constexpr float Shake = 0.3f;              // how far a shaken start moves each cost, either way
+constexpr Passes ShakenPasses{1, 1};
 constexpr std::size_t SplitStep = 256;     // tokens between the block boundaries tried
 constexpr std::size_t SplitTries = 32;     // points of the coarse grid
 constexpr std::int32_t TokenBias = 2;      // among equal costs, fewer tokens (about 0.03 bit)
@@ -239,17 +241,38 @@ private:
 
     // A parse settles into one of several mixes of literals and matches that
     // keep themselves up: the symbols used most get the shortest codes and
-    // are used more. A second start, with every match length half again as
-    // dear as the parse's estimate of it, finds a mix with more literals
-    // where that is smaller (records, machine code, a JPEG's markers).
-    void StartWithDearerMatches(std::uint32_t from, std::uint32_t to, std::vector<Token>& best) {
-        const SymbolCounts counts = Counted(best);
-        Costs costs = Costs::Estimated(counts, core_.params.np);
-        for (int s = 256; s < NC; ++s) costs.c[s] *= DearerMatches;
-        Iterate(from, to, costs, DearerMatchPasses, restart_);
-        if (DesignBlock(Counted(restart_), core_.params).bits < DesignBlock(counts, core_.params).bits)
+    // are used more. A second start from other costs can find another mix;
+    // its parse replaces `best` where its block is smaller.
+    void StartAgain(std::uint32_t from, std::uint32_t to, const Costs& costs, const Passes& passes,
+                    std::vector<Token>& best) {
+        Iterate(from, to, costs, passes, restart_);
+        if (DesignBlock(Counted(restart_), core_.params).bits < DesignBlock(Counted(best), core_.params).bits)
             best.swap(restart_);
-        std::vector<Token>().swap(restart_);  // its room goes to the block parses
+    }
+
+    // Every match length half again as dear as the parse's estimate of it:
+    // finds a mix with more literals where that is smaller (records, machine
+    // code, a JPEG's markers).
+    Costs DearerMatchCosts(const std::vector<Token>& tokens) const {
+        Costs costs = Costs::Estimated(Counted(tokens), core_.params.np);
+        for (int s = 256; s < NC; ++s) costs.c[s] *= DearerMatches;
+        return costs;
+    }
+
+    // The parse's estimate with each cost moved by up to `Shake` either way,
+    // by a fixed sequence from `seed`, so that a block starts the same on
+    // every run: shifts a block of text between mixes of match lengths that
+    // the exact codes alone hold in place.
+    Costs ShakenCosts(const std::vector<Token>& tokens, std::uint32_t seed) const {
+        Costs costs = Costs::Estimated(Counted(tokens), core_.params.np);
+        seed = seed * 2654435761u + 777u;
+        const auto factor = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return 1.0f + Shake * (2.0f * static_cast<float>(seed >> 8) / 16777216.0f - 1.0f);
+        };
+        for (float& c : costs.c) c *= factor();
+        for (float& p : costs.p) p *= factor();
+        return costs;
     }
 
     // The tokens to cut into blocks: those carried from the segment before,
@@ -322,7 +345,10 @@ private:
         const Costs costs = Costs::Estimated(havePrevious_ ? previous_ : GreedyCounts(n), core_.params.np);
         havePrevious_ = true;
         Iterate(0, n, costs, effort_.segment, segment_);
-        if (effort_.dearerMatchStart) StartWithDearerMatches(0, n, segment_);
+        if (effort_.secondStarts) {
+            StartAgain(0, n, DearerMatchCosts(segment_), DearerMatchPasses, segment_);
+            std::vector<Token>().swap(restart_);  // its room goes to the block parses
+        }
         Restart(0, n, effort_.segment, segment_);
 
         std::vector<std::size_t> cuts;
@@ -348,6 +374,7 @@ private:
         carried_ = std::move(next_);
         next_ = {};
         std::vector<Token>().swap(block_);  // its room goes to the next segment's parses
+        std::vector<Token>().swap(restart_);
         return collected;
     }
 
@@ -384,6 +411,10 @@ private:
         block_.clear();
         if (from == to) return;
         Iterate(from, to, Costs::Exact(counts, core_.params), BlockPasses, block_);
+        if (effort_.secondStarts) {
+            StartAgain(from, to, DearerMatchCosts(block_), DearerMatchPasses, block_);
+            StartAgain(from, to, ShakenCosts(block_, begin_ + from), ShakenPasses, block_);
+        }
         Restart(from, to, BlockPasses, block_);
     }
 
