@@ -44,10 +44,11 @@ constexpr Effort Narrow{512, {4, 1}, true};
 constexpr Effort Wide{128, {1, 0}, false};
 constexpr float DearerMatches = 1.5f;      // a second start's match lengths, against their estimate
 constexpr Passes DearerMatchPasses{0, 1};  // after its first parse
-constexpr float Shake = 0.3f;              // how far a shaken start moves each cost, either way
-constexpr Passes ShakenPasses{1, 1};
+constexpr Passes FreshStartPasses{1, 1};   // a block's start again from its smooth estimate
 constexpr std::size_t SplitStep = 256;     // tokens between the block boundaries tried
 constexpr std::size_t SplitTries = 32;     // points of the coarse grid
+constexpr std::size_t RecutReach = 4096;   // tokens a boundary between parsed blocks moves, at most
+constexpr std::size_t RecutStep = 16;      // the finest step it moves by
 constexpr std::int32_t TokenBias = 2;      // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
@@ -259,22 +260,6 @@ private:
         return costs;
     }
 
-    // The parse's estimate with each cost moved by up to `Shake` either way,
-    // by a fixed sequence from `seed`, so that a block starts the same on
-    // every run: shifts a block of text between mixes of match lengths that
-    // the exact codes alone hold in place.
-    Costs ShakenCosts(const std::vector<Token>& tokens, std::uint32_t seed) const {
-        Costs costs = Costs::Estimated(Counted(tokens), core_.params.np);
-        seed = seed * 2654435761u + 777u;
-        const auto factor = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return 1.0f + Shake * (2.0f * static_cast<float>(seed >> 8) / 16777216.0f - 1.0f);
-        };
-        for (float& c : costs.c) c *= factor();
-        for (float& p : costs.p) p *= factor();
-        return costs;
-    }
-
     // The tokens to cut into blocks: those carried from the segment before,
     // then this segment's.
     const Token& TokenAt(std::size_t i) const {
@@ -319,7 +304,7 @@ private:
 
     struct Cut {
         std::uint64_t bits;
-        std::size_t at;  // 0 for none
+        std::size_t at;  // 0 for none, where cuts are looked for inside a run
     };
 
     // Tries the cuts of [from, to) at lo, lo + step, ... up to `hi`, keeps
@@ -365,17 +350,88 @@ private:
                 block_.insert(block_.begin(), carried, carried + static_cast<std::ptrdiff_t>(planned.fixed));
             }
             prefix_.Clear();
+            WriteBefore(block_);
             if (&planned == &plan.back() && !last && block_.size() <= MaxBlockSymbols) {
                 next_.assign(block_.begin(), block_.end());
             } else {
-                Write(block_);
+                held_.swap(block_);
             }
         }
+        Write(held_);
+        std::vector<Token>().swap(held_);
         carried_ = std::move(next_);
         next_ = {};
         std::vector<Token>().swap(block_);  // its room goes to the next segment's parses
         std::vector<Token>().swap(restart_);
         return collected;
+    }
+
+    // Each block's parse makes its counts other than those its cuts were
+    // chosen by. So the boundary between the block held back and `block`,
+    // parsed after it, moves to where the two cost least, and `block` is cut
+    // where two blocks cost less than one. All before what is left of it is
+    // written.
+    void WriteBefore(std::vector<Token>& block) {
+        Recut(held_, block);
+        Write(held_);
+        held_.clear();
+        for (;;) {
+            std::vector<Token> rest;
+            Recut(block, rest);
+            if (rest.empty()) return;
+            Write(block);
+            block.swap(rest);
+        }
+    }
+
+    // Two parsed blocks, one after the other, as one run of tokens.
+    struct TokenPair {
+        const std::vector<Token>& a;
+        const std::vector<Token>& b;
+        std::size_t size() const { return a.size() + b.size(); }
+        const Token& operator[](std::size_t i) const { return i < a.size() ? a[i] : b[i - a.size()]; }
+    };
+
+    // Moves the boundary between the parsed blocks `a` and `b` to the
+    // cheapest point within RecutReach tokens of it, or, with `b` empty, of
+    // all `a`; to either end where one block costs less than two.
+    void Recut(std::vector<Token>& a, std::vector<Token>& b) const {
+        if (a.empty()) return;
+        const TokenPair both{a, b};
+        const std::size_t size = both.size();
+        SymbolCounts whole;
+        for (std::size_t i = 0; i < size; ++i) whole.Add(both[i]);
+        Cut best{UINT64_MAX, a.size()};
+        TryRecuts(both, whole, a.size(), a.size(), 1, best);
+        const std::size_t reach = b.empty() ? size : RecutReach;
+        const std::size_t coarse = b.empty() ? std::max(SplitStep, size / SplitTries) : SplitStep;
+        TryRecuts(both, whole, a.size() - std::min(a.size(), reach), std::min(size, a.size() + reach), coarse, best);
+        TryRecuts(both, whole, size, size, 1, best);
+        TryRecuts(both, whole, 0, 0, 1, best);
+        for (const auto& [wide, step] : {std::pair{coarse, SplitStep}, std::pair{SplitStep, RecutStep}}) {
+            if (wide == step) continue;
+            TryRecuts(both, whole, best.at - std::min(best.at, wide), std::min(size, best.at + wide), step, best);
+        }
+        if (best.at == a.size()) return;
+        std::vector<Token> joined(a);
+        joined.insert(joined.end(), b.begin(), b.end());
+        const auto at = joined.begin() + static_cast<std::ptrdiff_t>(best.at);
+        a.assign(joined.begin(), at);
+        b.assign(at, joined.end());
+    }
+
+    // Tries the cuts of `both` at lo, lo + step, ... up to `hi`, keeps the
+    // cheapest in `best`; an empty side costs nothing.
+    void TryRecuts(const TokenPair& both, const SymbolCounts& whole, std::size_t lo, std::size_t hi, std::size_t step,
+                   Cut& best) const {
+        const auto bitsOf = [this](const SymbolCounts& counts) { return counts.symbols == 0 ? 0 : BlockBits(counts); };
+        SymbolCounts left;
+        for (std::size_t i = 0; i < lo; ++i) left.Add(both[i]);
+        for (std::size_t at = lo; at <= hi; at += step) {
+            const std::uint64_t bits = bitsOf(left) + bitsOf(Without(whole, left));
+            if (bits < best.bits) best = {bits, at};
+            for (std::size_t i = at; i < std::min(at + step, both.size()); ++i) left.Add(both[i]);
+        }
     }
 
     // A block to parse: segment offsets [from, to), after `fixed` carried
@@ -413,7 +469,7 @@ private:
         Iterate(from, to, Costs::Exact(counts, core_.params), BlockPasses, block_);
         if (effort_.secondStarts) {
             StartAgain(from, to, DearerMatchCosts(block_), DearerMatchPasses, block_);
-            StartAgain(from, to, ShakenCosts(block_, begin_ + from), ShakenPasses, block_);
+            StartAgain(from, to, Costs::Estimated(Counted(block_), core_.params.np), FreshStartPasses, block_);
         }
         Restart(from, to, BlockPasses, block_);
     }
@@ -464,6 +520,7 @@ private:
     std::vector<Token> restart_;
     std::vector<Token> segment_;
     std::vector<Token> block_;
+    std::vector<Token> held_;     // the block parsed last, not yet written
     std::vector<Token> carried_;  // the last block of the segment before
     std::vector<Token> next_;     // this segment's last block, to carry on; sized to fit
     SymbolCounts prefix_;         // the counts of the carried tokens the block parsed begins with
