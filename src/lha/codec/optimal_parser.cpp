@@ -47,9 +47,10 @@ constexpr Passes DearerMatchPasses{0, 1};  // after its first parse
 constexpr Passes FreshStartPasses{1, 1};   // a block's start again from its smooth estimate
 constexpr std::size_t SplitStep = 256;     // tokens between the block boundaries tried
 constexpr std::size_t SplitTries = 32;     // points of the coarse grid
-constexpr std::size_t RecutReach = 4096;   // tokens a boundary between parsed blocks moves, at most
-constexpr std::size_t RecutStep = 16;      // the finest step it moves by
-constexpr std::int32_t TokenBias = 2;      // among equal costs, fewer tokens (about 0.03 bit)
+constexpr Passes OnePass{0, 0};
+constexpr std::size_t RecutReach = 4096;  // tokens a boundary between parsed blocks moves, at most
+constexpr std::size_t RecutStep = 16;     // the finest step it moves by
+constexpr std::int32_t TokenBias = 2;     // among equal costs, fewer tokens (about 0.03 bit)
 
 struct Candidate {
     std::uint16_t length;
@@ -350,13 +351,14 @@ private:
                 block_.insert(block_.begin(), carried, carried + static_cast<std::ptrdiff_t>(planned.fixed));
             }
             prefix_.Clear();
-            WriteBefore(block_);
+            WriteBefore(block_, planned.to);
             if (&planned == &plan.back() && !last && block_.size() <= MaxBlockSymbols) {
                 next_.assign(block_.begin(), block_.end());
             } else {
                 held_.swap(block_);
             }
         }
+        if (!plan.empty()) ParseAgain(held_, plan.back().to);
         Write(held_);
         std::vector<Token>().swap(held_);
         carried_ = std::move(next_);
@@ -368,20 +370,51 @@ private:
 
     // Each block's parse makes its counts other than those its cuts were
     // chosen by. So the boundary between the block held back and `block`,
-    // parsed after it, moves to where the two cost least, and `block` is cut
-    // where two blocks cost less than one. All before what is left of it is
-    // written.
-    void WriteBefore(std::vector<Token>& block) {
+    // parsed after it and ending at segment offset `end`, moves to where the
+    // two cost least, and `block` is cut where two blocks cost less than
+    // one. All before what is left of it is written.
+    void WriteBefore(std::vector<Token>& block, std::uint32_t end) {
         Recut(held_, block);
+        ParseAgain(held_, std::int64_t{end} - CoveredBy(block));
         Write(held_);
         held_.clear();
         for (;;) {
             std::vector<Token> rest;
             Recut(block, rest);
             if (rest.empty()) return;
+            ParseAgain(block, std::int64_t{end} - CoveredBy(rest));
             Write(block);
             block.swap(rest);
         }
+    }
+
+    // Parses a block about to be written once more, under the codes of its
+    // counts, kept where smaller: a recut changes the counts, and the best
+    // parse of a run of passes need not be the last. `end` is the segment
+    // offset where it ends; a block that begins with carried tokens (before
+    // offset 0) stays as it is.
+    void ParseAgain(std::vector<Token>& tokens, std::int64_t end) {
+        const std::int64_t begin = end - CoveredBy(tokens);
+        if (tokens.empty() || begin < 0) return;
+        const SymbolCounts counts = Tally(tokens);
+        const SymbolCounts carriedOn = previous_;  // the next segment starts from the block carried on
+        Iterate(static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), Costs::Exact(counts, core_.params),
+                OnePass, restart_);
+        previous_ = carriedOn;
+        if (DesignBlock(Tally(restart_), core_.params).bits < DesignBlock(counts, core_.params).bits)
+            tokens.swap(restart_);
+    }
+
+    static SymbolCounts Tally(const std::vector<Token>& tokens) {
+        SymbolCounts counts;
+        for (const Token& t : tokens) counts.Add(t);
+        return counts;
+    }
+
+    static std::uint32_t CoveredBy(const std::vector<Token>& tokens) {
+        std::uint32_t covered = 0;
+        for (const Token& t : tokens) covered += Covered(t);
+        return covered;
     }
 
     // Two parsed blocks, one after the other, as one run of tokens.
@@ -399,8 +432,8 @@ private:
         if (a.empty()) return;
         const TokenPair both{a, b};
         const std::size_t size = both.size();
-        SymbolCounts whole;
-        for (std::size_t i = 0; i < size; ++i) whole.Add(both[i]);
+        SymbolCounts whole = Tally(a);
+        for (const Token& t : b) whole.Add(t);
         Cut best{UINT64_MAX, a.size()};
         TryRecuts(both, whole, a.size(), a.size(), 1, best);
         const std::size_t reach = b.empty() ? size : RecutReach;
