@@ -1,6 +1,7 @@
 // Code lengths stay within the format's 16 bits and form complete codes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "codec_test_support.h"
@@ -39,6 +40,62 @@ TEST(HuffmanLengths, OptimalWithoutTheLimitAndSingleSymbols) {
     std::vector<std::uint8_t> single(one.size(), 9);
     lha::LimitedLengths(one.data(), 3, 16, single.data());
     EXPECT_EQ(single, (std::vector<std::uint8_t>{0, 0, 0}));  // the one-symbol table form
+}
+
+// The cost CostedLengths minimises, and the least of it over every complete
+// code of lengths 1..maxLength, found by trying them all.
+std::int64_t CodeCost(const std::vector<std::uint32_t>& freq, const std::vector<std::uint8_t>& lengths,
+                      const std::vector<int>& lengthCost) {
+    std::int64_t cost = 0;
+    for (std::size_t i = 0; i < freq.size(); ++i)
+        if (freq[i] != 0) cost += std::int64_t{freq[i]} * lengths[i] + lengthCost[lengths[i]];
+    return cost;
+}
+
+std::int64_t CheapestCompleteCode(const std::vector<std::uint32_t>& freq, int maxLength,
+                                  const std::vector<int>& lengthCost) {
+    std::vector<std::uint8_t> lengths(freq.size(), 0);
+    std::int64_t best = INT64_MAX;
+    auto tryFrom = [&](auto& self, std::size_t i) -> void {
+        if (i == freq.size()) {
+            if (Kraft(lengths) == 1u << 16) best = std::min(best, CodeCost(freq, lengths, lengthCost));
+            return;
+        }
+        if (freq[i] == 0) return self(self, i + 1);
+        for (int l = 1; l <= maxLength; ++l) {
+            lengths[i] = static_cast<std::uint8_t>(l);
+            self(self, i + 1);
+        }
+        lengths[i] = 0;
+    };
+    tryFrom(tryFrom, 0);
+    return best;
+}
+
+TEST(HuffmanLengths, CostedLengthsAreTheCheapestCompleteCode) {
+    struct Case {
+        std::vector<std::uint32_t> freq;
+        int maxLength;
+        std::vector<int> lengthCost;  // by length, from 0
+    };
+    const std::vector<Case> cases = {
+        {{5, 1, 1, 2, 9}, 6, {0, 0, 0, 0, 0, 0, 0}},          // plain Huffman
+        {{10, 6, 2, 1, 1, 0, 3}, 6, {0, 3, 3, 20, 3, 3, 3}},  // a length dear to send is avoided
+        {{40, 1, 1, 1, 1, 1}, 3, {0, 1, 9, 1, 1}},            // under a tight limit
+        {{1, 1, 1, 1, 1, 1}, 5, {0, 0, 0, 0, 9, 0}},          // equal weights split over lengths 2 and 4
+        {{100, 50, 1, 1}, 4, {0, 7, 2, 6, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> lengths(c.freq.size(), 99);
+        lha::CostedLengths(c.freq.data(), static_cast<int>(c.freq.size()), c.maxLength, c.lengthCost.data(),
+                           lengths.data());
+        EXPECT_EQ(Kraft(lengths), 1u << 16);
+        for (std::size_t i = 0; i < c.freq.size(); ++i) {
+            EXPECT_EQ(lengths[i] == 0, c.freq[i] == 0);
+            EXPECT_LE(lengths[i], c.maxLength);
+        }
+        EXPECT_EQ(CodeCost(c.freq, lengths, c.lengthCost), CheapestCompleteCode(c.freq, c.maxLength, c.lengthCost));
+    }
 }
 
 // Literal counts that need codes longer than 16 bits still round-trip.

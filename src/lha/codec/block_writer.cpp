@@ -221,15 +221,64 @@ Tables Design(const SymbolCounts& counts, const Params& params) {
     return tables;
 }
 
-// The P lengths under the limit that costs least with the P table.
+// What sending each length 1..16 in a P or T table costs.
+std::array<int, 17> FieldCosts() {
+    std::array<int, 17> cost{};
+    for (int length = 1; length <= 16; ++length) cost[length] = LengthFieldBits(length);
+    return cost;
+}
+
+// The T code for `tables.items` that costs least with the T table; returns
+// the bits of the T and C tables.
+std::uint64_t CostedItems(Tables& tables) {
+    static const std::array<int, 17> fieldCost = FieldCosts();
+    tables.tFreq.fill(0);
+    for (const LengthItem& item : tables.items) ++tables.tFreq[item.symbol];
+    CostedLengths(tables.tFreq.data(), NT, 16, fieldCost.data(), tables.t.data());
+    std::uint64_t bits = LengthTableBits(tables.t.data(), tables.tFreq.data(), NT, TCountBits, true) + CCountBits;
+    for (const LengthItem& item : tables.items) bits += tables.t[item.symbol] + item.extraBits;
+    return bits;
+}
+
+// What each C length costs in the C table under the T code `t`; a length
+// the T code lacks, about what adding it to the T code would.
+std::array<int, 17> CLengthCosts(const std::array<std::uint8_t, NT>& t) {
+    const int longest = *std::max_element(t.begin(), t.end());
+    std::array<int, 17> cost{};
+    for (int length = 1; length <= 16; ++length) {
+        const int symbol = length + 2;
+        cost[length] = t[symbol] != 0 ? t[symbol] : longest + 1 + LengthFieldBits(longest + 1);
+    }
+    return cost;
+}
+
+// The P lengths that cost least with the P table's fields.
 void DesignP(const SymbolCounts& counts, const Params& params, BlockCode& code) {
-    std::uint64_t fewest = UINT64_MAX;
-    BlockCode trial;
-    for (int maxP = 16; maxP >= 7; --maxP) {
-        LimitedLengths(counts.p.data(), params.np, maxP, trial.p.data());
-        std::uint64_t bits = PTableBits(counts, trial, params);
-        for (int p = 0; p < params.np; ++p) bits += std::uint64_t{counts.p[p]} * trial.p[p];
-        if (bits < fewest) fewest = bits, code.p = trial.p;
+    static const std::array<int, 17> fieldCost = FieldCosts();
+    CostedLengths(counts.p.data(), params.np, 16, fieldCost.data(), code.p.data());
+}
+
+// The C lengths for the T code that sends them and the T code for the C
+// lengths, in turns; each turn is the best for the other's choice, and the
+// smallest block found is kept.
+void RefineCT(const SymbolCounts& counts, const Params& params, Tables& best) {
+    constexpr int Turns = 3;
+    if (UsedSymbols(counts.c.data(), NC) < 2) return;
+    Tables tables = best;
+    BlockCode& code = tables.code;
+    for (int turn = 0; turn < Turns; ++turn) {
+        const std::array<int, 17> cCost = CLengthCosts(tables.t);
+        CostedLengths(counts.c.data(), NC, 16, cCost.data(), code.c.data());
+        tables.cCount = LastUsed(code.c.data(), NC);
+        tables.items = CheapestItems(code.c.data(), tables.cCount, tables.t);
+        CostedItems(tables);
+        tables.items = CheapestItems(code.c.data(), tables.cCount, tables.t);
+        const std::uint64_t bits =
+            16 + CostedItems(tables) + PTableBits(counts, code, params) + SymbolBits(counts, code, params);
+        if (bits < best.code.bits) {
+            best = tables;
+            best.code.bits = bits;
+        }
     }
 }
 
@@ -238,8 +287,13 @@ void DesignP(const SymbolCounts& counts, const Params& params, BlockCode& code) 
 Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
     constexpr int Rounds = 3;
     Tables best = Design(counts, params);
-    BlockCode pCode;
+    BlockCode pCode = best.code;
     DesignP(counts, params, pCode);
+    const auto pBits = [&](const BlockCode& code) {
+        return PTableBits(counts, code, params) + SymbolBits(counts, code, params);
+    };
+    pCode.bits = best.code.bits - pBits(best.code) + pBits(pCode);
+    best.code = pCode;
     const int usedC = UsedSymbols(counts.c.data(), NC);
     for (int maxC = 16; maxC >= 7 && (1 << maxC) >= usedC; --maxC) {
         Tables tables;
@@ -262,12 +316,16 @@ Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
             tables.items = CheapestItems(code.c.data(), tables.cCount, tables.t);
         }
     }
+    // Lengths chosen for what they cost in the tables as well as in the data.
+    RefineCT(counts, params, best);
     return best;
 }
 
 }  // namespace
 
-BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return Design(counts, params).code; }
+BlockCode DesignBlock(const SymbolCounts& counts, const Params& params, TableSearch search) {
+    return (search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params)).code;
+}
 
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
     SymbolCounts counts;

@@ -62,7 +62,80 @@ void SortByWeight(const std::uint32_t* freq, std::uint32_t heaviest, std::vector
     }
 }
 
+// The used symbols of `freq`, heaviest first.
+std::vector<int> HeaviestFirst(const std::uint32_t* freq, int count) {
+    std::vector<int> used;
+    std::uint32_t heaviest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (freq[i] == 0) continue;
+        used.push_back(i);
+        heaviest = std::max(heaviest, freq[i]);
+    }
+    SortByWeight(freq, heaviest, used);
+    std::reverse(used.begin(), used.end());
+    return used;
+}
+
+// Index of a state of the costed-lengths search: `open` nodes of the code
+// tree at some depth while the `placed` heaviest symbols have their lengths,
+// 0 <= open <= n - placed (each open node needs a symbol below it).
+struct StateIndex {
+    std::size_t n;
+    std::size_t operator()(std::size_t placed, std::size_t open) const {
+        return placed * (n + 1) - placed * (placed - 1) / 2 + open;
+    }
+    std::size_t size() const { return (n + 1) * (n + 2) / 2; }
+};
+
 }  // namespace
+
+// Heavier symbols never get longer codes (swapping two lengths keeps their
+// summed lengthCost), so the code is built depth by depth: at each depth each
+// open node either takes the next heaviest symbol or opens two below it. The
+// cheapest way on from every state is found from the deepest level up.
+void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths) {
+    const std::vector<int> used = HeaviestFirst(freq, count);
+    const std::size_t n = used.size();
+    if (n < 2) return LimitedLengths(freq, count, maxLength, lengths);
+    constexpr std::int32_t Never = INT32_MAX / 2;
+    const StateIndex index{n};
+    std::vector<std::int32_t> below(index.size()), here(index.size());
+    // Whether the state opens its nodes, a bit for each state of each depth.
+    const std::size_t words = (index.size() + 63) / 64;
+    std::vector<std::uint64_t> opens(words * static_cast<std::size_t>(maxLength + 1), 0);
+    for (int depth = maxLength; depth >= 1; --depth) {
+        std::uint64_t* opened = opens.data() + words * static_cast<std::size_t>(depth);
+        for (std::size_t placed = n + 1; placed-- > 0;) {
+            const std::size_t row = index(placed, 0);
+            here[row] = placed == n ? 0 : Never;
+            if (placed == n) continue;
+            const std::int32_t leaf = static_cast<std::int32_t>(freq[used[placed]]) * depth + lengthCost[depth];
+            const std::int32_t* after = here.data() + index(placed + 1, 0) - 1;
+            const std::size_t canOpen = depth < maxLength ? (n - placed) / 2 : 0;
+            for (std::size_t open = 1; open <= n - placed; ++open) {
+                std::int32_t best = std::min(Never, leaf + after[open]);
+                if (open <= canOpen && below[row + 2 * open] < best) {
+                    best = below[row + 2 * open];
+                    opened[(row + open) / 64] |= std::uint64_t{1} << ((row + open) % 64);
+                }
+                here[row + open] = best;
+            }
+        }
+        std::swap(below, here);
+    }
+    for (int i = 0; i < count; ++i) lengths[i] = 0;
+    std::size_t placed = 0, open = 2;
+    for (int depth = 1; open > 0;) {
+        const std::size_t state = index(placed, open);
+        if (opens[words * static_cast<std::size_t>(depth) + state / 64] >> (state % 64) & 1) {
+            ++depth;
+            open *= 2;
+        } else {
+            lengths[used[placed++]] = static_cast<std::uint8_t>(depth);
+            --open;
+        }
+    }
+}
 
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {
     std::vector<int> used;
