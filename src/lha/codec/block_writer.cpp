@@ -150,6 +150,15 @@ int UsedSymbols(const std::uint32_t* freq, int size) {
     return used;
 }
 
+int LongestZeroRun(const std::uint8_t* lengths, int count) {
+    int longest = 0;
+    for (int i = 0, run = 0; i < count; ++i) {
+        run = lengths[i] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 // The zero runs of `lengths` split into the T symbols that cost least under
 // the T code `t`, using only symbols that code has.
 std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, const std::array<std::uint8_t, NT>& t) {
@@ -158,10 +167,11 @@ std::vector<LengthItem> CheapestItems(const std::uint8_t* lengths, int count, co
     const int shortRun = t[1] != 0 ? t[1] + 4 : Never;
     const int longRun = t[2] != 0 ? t[2] + 9 : Never;
     // cost[r]: the cheapest run of r zeros; take[r]: the zeros its last item sends.
-    std::vector<int> cost(count + 1, Never);
-    std::vector<int> take(count + 1, 0);
+    const int longest = LongestZeroRun(lengths, count);
+    std::vector<int> cost(longest + 1, Never);
+    std::vector<int> take(longest + 1, 0);
     cost[0] = 0;
-    for (int r = 1; r <= count; ++r) {
+    for (int r = 1; r <= longest; ++r) {
         auto consider = [&](int k, int bits) {
             if (k <= r && cost[r - k] + bits < cost[r]) cost[r] = cost[r - k] + bits, take[r] = k;
         };
