@@ -76,65 +76,100 @@ std::vector<int> HeaviestFirst(const std::uint32_t* freq, int count) {
     return used;
 }
 
-// Index of a state of the costed-lengths search: `open` nodes of the code
-// tree at some depth while the `placed` heaviest symbols have their lengths,
-// 0 <= open <= n - placed (each open node needs a symbol below it).
-struct StateIndex {
-    std::size_t n;
-    std::size_t operator()(std::size_t placed, std::size_t open) const {
-        return placed * (n + 1) - placed * (placed - 1) / 2 + open;
+// The cheapest complete code for the used symbols, heaviest first, where a
+// length costs lengthCost[length] besides its weight. Heavier symbols never
+// get longer codes (swapping two lengths keeps their summed lengthCost), so
+// the code is built depth by depth: at each depth each open node either
+// takes the next heaviest symbol or opens two below it. A state is `open`
+// nodes at a depth while the `placed` heaviest symbols have their lengths;
+// the cheapest way on from each is found from the deepest level up.
+class CostedCodeSearch {
+public:
+    CostedCodeSearch(const std::uint32_t* freq, const std::vector<int>& used, int maxLength, const int* lengthCost)
+        : freq_(freq),
+          used_(used),
+          n_(used.size()),
+          maxLength_(maxLength),
+          lengthCost_(lengthCost),
+          below_(States()),
+          here_(States()),
+          words_((States() + 63) / 64),
+          opens_(words_ * static_cast<std::size_t>(maxLength + 1), 0) {
+        for (int depth = maxLength; depth >= 1; --depth) {
+            for (std::size_t placed = n_ + 1; placed-- > 0;) SearchRow(depth, placed);
+            std::swap(below_, here_);
+        }
     }
-    std::size_t size() const { return (n + 1) * (n + 2) / 2; }
+
+    void Lengths(std::uint8_t* lengths) const {
+        std::size_t placed = 0, open = 2;
+        for (int depth = 1; open > 0;) {
+            if (Opens(depth, Index(placed, open))) {
+                ++depth;
+                open *= 2;
+            } else {
+                lengths[used_[placed++]] = static_cast<std::uint8_t>(depth);
+                --open;
+            }
+        }
+    }
+
+private:
+    static constexpr std::int32_t Never = INT32_MAX / 2;
+
+    // Each open node needs a symbol below it: 0 <= open <= n - placed.
+    std::size_t States() const { return (n_ + 1) * (n_ + 2) / 2; }
+    std::size_t Index(std::size_t placed, std::size_t open) const {
+        return placed * (n_ + 1) - placed * (placed - 1) / 2 + open;
+    }
+    bool Opens(int depth, std::size_t state) const {
+        return opens_[words_ * static_cast<std::size_t>(depth) + state / 64] >> (state % 64) & 1;
+    }
+
+    // The states of `depth` with `placed` symbols placed, from those with
+    // one more placed at this depth and those of the depth below.
+    void SearchRow(int depth, std::size_t placed) {
+        const std::size_t row = Index(placed, 0);
+        const std::size_t left = n_ - placed;
+        here_[row] = left == 0 ? 0 : Never;
+        if (left == 0) return;
+        const std::int32_t leaf = static_cast<std::int32_t>(freq_[used_[placed]]) * depth + lengthCost_[depth];
+        const std::int32_t* after = here_.data() + Index(placed + 1, 0) - 1;
+        const std::size_t canOpen = depth < maxLength_ ? left / 2 : 0;
+        // Fewer open nodes cannot hold the symbols left; more, the depth has not.
+        const std::size_t fewest =
+            std::max<std::size_t>(1, (left + (std::size_t{1} << (maxLength_ - depth)) - 1) >> (maxLength_ - depth));
+        const std::size_t most = std::min(left, (std::size_t{1} << depth) - std::min(placed, std::size_t{1} << depth));
+        std::fill(here_.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                  here_.begin() + static_cast<std::ptrdiff_t>(row + fewest), Never);
+        std::uint64_t* opened = opens_.data() + words_ * static_cast<std::size_t>(depth);
+        for (std::size_t open = fewest; open <= most; ++open) {
+            std::int32_t best = std::min(Never, leaf + after[open]);
+            if (open <= canOpen && below_[row + 2 * open] < best) {
+                best = below_[row + 2 * open];
+                opened[(row + open) / 64] |= std::uint64_t{1} << ((row + open) % 64);
+            }
+            here_[row + open] = best;
+        }
+    }
+
+    const std::uint32_t* freq_;
+    const std::vector<int>& used_;
+    std::size_t n_;
+    int maxLength_;
+    const int* lengthCost_;
+    std::vector<std::int32_t> below_, here_;  // the cheapest way on from each state
+    std::size_t words_;                       // of the bits of one depth
+    std::vector<std::uint64_t> opens_;        // whether a state opens its nodes, by depth
 };
 
 }  // namespace
 
-// Heavier symbols never get longer codes (swapping two lengths keeps their
-// summed lengthCost), so the code is built depth by depth: at each depth each
-// open node either takes the next heaviest symbol or opens two below it. The
-// cheapest way on from every state is found from the deepest level up.
 void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths) {
     const std::vector<int> used = HeaviestFirst(freq, count);
-    const std::size_t n = used.size();
-    if (n < 2) return LimitedLengths(freq, count, maxLength, lengths);
-    constexpr std::int32_t Never = INT32_MAX / 2;
-    const StateIndex index{n};
-    std::vector<std::int32_t> below(index.size()), here(index.size());
-    // Whether the state opens its nodes, a bit for each state of each depth.
-    const std::size_t words = (index.size() + 63) / 64;
-    std::vector<std::uint64_t> opens(words * static_cast<std::size_t>(maxLength + 1), 0);
-    for (int depth = maxLength; depth >= 1; --depth) {
-        std::uint64_t* opened = opens.data() + words * static_cast<std::size_t>(depth);
-        for (std::size_t placed = n + 1; placed-- > 0;) {
-            const std::size_t row = index(placed, 0);
-            here[row] = placed == n ? 0 : Never;
-            if (placed == n) continue;
-            const std::int32_t leaf = static_cast<std::int32_t>(freq[used[placed]]) * depth + lengthCost[depth];
-            const std::int32_t* after = here.data() + index(placed + 1, 0) - 1;
-            const std::size_t canOpen = depth < maxLength ? (n - placed) / 2 : 0;
-            for (std::size_t open = 1; open <= n - placed; ++open) {
-                std::int32_t best = std::min(Never, leaf + after[open]);
-                if (open <= canOpen && below[row + 2 * open] < best) {
-                    best = below[row + 2 * open];
-                    opened[(row + open) / 64] |= std::uint64_t{1} << ((row + open) % 64);
-                }
-                here[row + open] = best;
-            }
-        }
-        std::swap(below, here);
-    }
+    if (used.size() < 2) return LimitedLengths(freq, count, maxLength, lengths);
     for (int i = 0; i < count; ++i) lengths[i] = 0;
-    std::size_t placed = 0, open = 2;
-    for (int depth = 1; open > 0;) {
-        const std::size_t state = index(placed, open);
-        if (opens[words * static_cast<std::size_t>(depth) + state / 64] >> (state % 64) & 1) {
-            ++depth;
-            open *= 2;
-        } else {
-            lengths[used[placed++]] = static_cast<std::uint8_t>(depth);
-            --open;
-        }
-    }
+    CostedCodeSearch(freq, used, maxLength, lengthCost).Lengths(lengths);
 }
 
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {

@@ -9,10 +9,10 @@ namespace lha {
 // length is 0, the format's one-symbol table.
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths);
 
-// Lengths 1..maxLength for the used symbols of `freq` (the others get 0),
-// a complete code minimising sum(freq * length + lengthCost[length]): what
-// sending each length costs elsewhere, as in a table of the lengths. With
-// fewer than two used symbols, as LimitedLengths.
+// Lengths 1..maxLength (at most 16) for the used symbols of `freq` (the
+// others get 0), a complete code minimising sum(freq * length +
+// lengthCost[length]): what sending each length costs elsewhere, as in a
+// table of the lengths. With fewer than two used symbols, as LimitedLengths.
 void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths);
 
 // Canonical codes for `lengths`, as the decoders assign them.
