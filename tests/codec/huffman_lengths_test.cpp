@@ -43,26 +43,37 @@ TEST(HuffmanLengths, OptimalWithoutTheLimitAndSingleSymbols) {
 }
 
 // The cost CostedLengths minimises, and the least of it over every complete
-// code of lengths 1..maxLength, found by trying them all.
-std::int64_t CodeCost(const std::vector<std::uint32_t>& freq, const std::vector<std::uint8_t>& lengths,
-                      const std::vector<int>& lengthCost) {
+// code of lengths 1..maxLength, found by trying them all. A symbol of no
+// weight with a spare gain may have a length, which saves its gain.
+struct CostModel {
+    std::vector<std::uint32_t> freq;
+    int maxLength;
+    std::vector<int> lengthCost;  // by length, from 0
+    std::vector<int> spareGain;   // by symbol; empty for none
+};
+
+std::int64_t CodeCost(const CostModel& m, const std::vector<std::uint8_t>& lengths) {
     std::int64_t cost = 0;
-    for (std::size_t i = 0; i < freq.size(); ++i)
-        if (freq[i] != 0) cost += std::int64_t{freq[i]} * lengths[i] + lengthCost[lengths[i]];
+    for (std::size_t i = 0; i < m.freq.size(); ++i) {
+        if (lengths[i] == 0) continue;
+        cost += std::int64_t{m.freq[i]} * lengths[i] + m.lengthCost[lengths[i]];
+        if (m.freq[i] == 0) cost -= m.spareGain[i];
+    }
     return cost;
 }
 
-std::int64_t CheapestCompleteCode(const std::vector<std::uint32_t>& freq, int maxLength,
-                                  const std::vector<int>& lengthCost) {
-    std::vector<std::uint8_t> lengths(freq.size(), 0);
+std::int64_t CheapestCompleteCode(const CostModel& m) {
+    std::vector<std::uint8_t> lengths(m.freq.size(), 0);
     std::int64_t best = INT64_MAX;
     auto tryFrom = [&](auto& self, std::size_t i) -> void {
-        if (i == freq.size()) {
-            if (Kraft(lengths) == 1u << 16) best = std::min(best, CodeCost(freq, lengths, lengthCost));
+        if (i == m.freq.size()) {
+            if (Kraft(lengths) == 1u << 16) best = std::min(best, CodeCost(m, lengths));
             return;
         }
-        if (freq[i] == 0) return self(self, i + 1);
-        for (int l = 1; l <= maxLength; ++l) {
+        const bool spare = m.freq[i] == 0 && !m.spareGain.empty() && m.spareGain[i] > 0;
+        if (m.freq[i] == 0) self(self, i + 1);
+        if (m.freq[i] == 0 && !spare) return;
+        for (int l = 1; l <= m.maxLength; ++l) {
             lengths[i] = static_cast<std::uint8_t>(l);
             self(self, i + 1);
         }
@@ -73,28 +84,30 @@ std::int64_t CheapestCompleteCode(const std::vector<std::uint32_t>& freq, int ma
 }
 
 TEST(HuffmanLengths, CostedLengthsAreTheCheapestCompleteCode) {
-    struct Case {
-        std::vector<std::uint32_t> freq;
-        int maxLength;
-        std::vector<int> lengthCost;  // by length, from 0
+    const std::vector<CostModel> cases = {
+        {{5, 1, 1, 2, 9}, 6, {0, 0, 0, 0, 0, 0, 0}, {}},          // plain Huffman
+        {{10, 6, 2, 1, 1, 0, 3}, 6, {0, 3, 3, 20, 3, 3, 3}, {}},  // a length dear to send is avoided
+        {{40, 1, 1, 1, 1, 1}, 3, {0, 1, 9, 1, 1}, {}},            // under a tight limit
+        {{1, 1, 1, 1, 1, 1}, 5, {0, 0, 0, 0, 9, 0}, {}},          // equal weights split over lengths 2 and 4
+        {{100, 50, 1, 1}, 4, {0, 7, 2, 6, 5}, {}},
+        // Unused symbols take a length where what it saves pays for it.
+        {{9, 0, 4, 0, 1}, 4, {0, 1, 1, 1, 1}, {0, 5, 0, 1, 0}},
+        {{3, 3, 0, 3, 0, 0}, 4, {0, 2, 2, 2, 2}, {0, 0, 4, 0, 4, 1}},
+        {{20, 1, 0, 1}, 5, {0, 1, 1, 1, 1, 1}, {0, 0, 9, 0}},
     };
-    const std::vector<Case> cases = {
-        {{5, 1, 1, 2, 9}, 6, {0, 0, 0, 0, 0, 0, 0}},          // plain Huffman
-        {{10, 6, 2, 1, 1, 0, 3}, 6, {0, 3, 3, 20, 3, 3, 3}},  // a length dear to send is avoided
-        {{40, 1, 1, 1, 1, 1}, 3, {0, 1, 9, 1, 1}},            // under a tight limit
-        {{1, 1, 1, 1, 1, 1}, 5, {0, 0, 0, 0, 9, 0}},          // equal weights split over lengths 2 and 4
-        {{100, 50, 1, 1}, 4, {0, 7, 2, 6, 5}},
-    };
-    for (const Case& c : cases) {
+    for (const CostModel& c : cases) {
         std::vector<std::uint8_t> lengths(c.freq.size(), 99);
         lha::CostedLengths(c.freq.data(), static_cast<int>(c.freq.size()), c.maxLength, c.lengthCost.data(),
-                           lengths.data());
+                           lengths.data(), c.spareGain.empty() ? nullptr : c.spareGain.data());
         EXPECT_EQ(Kraft(lengths), 1u << 16);
         for (std::size_t i = 0; i < c.freq.size(); ++i) {
-            EXPECT_EQ(lengths[i] == 0, c.freq[i] == 0);
+            const bool mayHaveLength = c.freq[i] != 0 || (!c.spareGain.empty() && c.spareGain[i] > 0);
+            if (c.freq[i] != 0 || !mayHaveLength) {
+                EXPECT_EQ(lengths[i] != 0, mayHaveLength);
+            }
             EXPECT_LE(lengths[i], c.maxLength);
         }
-        EXPECT_EQ(CodeCost(c.freq, lengths, c.lengthCost), CheapestCompleteCode(c.freq, c.maxLength, c.lengthCost));
+        EXPECT_EQ(CodeCost(c, lengths), CheapestCompleteCode(c));
     }
 }
 

@@ -268,6 +268,23 @@ void DesignP(const SymbolCounts& counts, const Params& params, BlockCode& code) 
     CostedLengths(counts.p.data(), params.np, 16, fieldCost.data(), code.p.data());
 }
 
+// What a length for each unused C symbol saves in the C table under the T
+// code `t`: in a run of one or two zeros, each is a T symbol of its own.
+std::array<int, NC> SpareGains(const SymbolCounts& counts, const std::array<std::uint8_t, NT>& t) {
+    constexpr int ShortestRun = 3;  // sent as one T symbol
+    std::array<int, NC> gain{};
+    int sent = NC;
+    while (sent > 0 && counts.c[sent - 1] == 0) --sent;
+    for (int i = 0; i < sent;) {
+        int run = 0;
+        while (counts.c[i + run] == 0) ++run;
+        if (run < ShortestRun)
+            for (int k = i; k < i + run; ++k) gain[k] = t[0];
+        i += run + 1;
+    }
+    return gain;
+}
+
 // The C lengths for the T code that sends them and the T code for the C
 // lengths, in turns; each turn is the best for the other's choice, and the
 // smallest block found is kept.
@@ -278,7 +295,8 @@ void RefineCT(const SymbolCounts& counts, const Params& params, Tables& best) {
     BlockCode& code = tables.code;
     for (int turn = 0; turn < Turns; ++turn) {
         const std::array<int, 17> cCost = CLengthCosts(tables.t);
-        CostedLengths(counts.c.data(), NC, 16, cCost.data(), code.c.data());
+        const std::array<int, NC> spareGain = SpareGains(counts, tables.t);
+        CostedLengths(counts.c.data(), NC, 16, cCost.data(), code.c.data(), spareGain.data());
         tables.cCount = LastUsed(code.c.data(), NC);
         tables.items = CheapestItems(code.c.data(), tables.cCount, tables.t);
         CostedItems(tables);

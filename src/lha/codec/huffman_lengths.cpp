@@ -62,39 +62,51 @@ void SortByWeight(const std::uint32_t* freq, std::uint32_t heaviest, std::vector
     }
 }
 
-// The used symbols of `freq`, heaviest first.
-std::vector<int> HeaviestFirst(const std::uint32_t* freq, int count) {
-    std::vector<int> used;
+// The used symbols of `freq`, heaviest first, then those of no weight that a
+// length would save bits for, those that save most first.
+std::vector<int> HeaviestFirst(const std::uint32_t* freq, int count, const int* spareGain) {
+    std::vector<int> used, spare;
     std::uint32_t heaviest = 0;
     for (int i = 0; i < count; ++i) {
-        if (freq[i] == 0) continue;
+        if (freq[i] == 0) {
+            if (spareGain != nullptr && spareGain[i] > 0) spare.push_back(i);
+            continue;
+        }
         used.push_back(i);
         heaviest = std::max(heaviest, freq[i]);
     }
     SortByWeight(freq, heaviest, used);
     std::reverse(used.begin(), used.end());
+    std::stable_sort(spare.begin(), spare.end(), [&](int a, int b) { return spareGain[a] > spareGain[b]; });
+    used.insert(used.end(), spare.begin(), spare.end());
     return used;
 }
 
 // The cheapest complete code for the used symbols, heaviest first, where a
-// length costs lengthCost[length] besides its weight. Heavier symbols never
-// get longer codes (swapping two lengths keeps their summed lengthCost), so
-// the code is built depth by depth: at each depth each open node either
-// takes the next heaviest symbol or opens two below it. A state is `open`
-// nodes at a depth while the `placed` heaviest symbols have their lengths;
-// the cheapest way on from each is found from the deepest level up.
+// length costs lengthCost[length] besides its weight; a symbol of no weight
+// at the end may get a length or none. Heavier symbols never get longer
+// codes (swapping two lengths keeps their summed lengthCost), so the code is
+// built depth by depth: at each depth each open node either takes the next
+// heaviest symbol or opens two below it. A state is `open` nodes at a depth
+// while the `placed` heaviest symbols have their lengths (or were passed
+// over); the cheapest way on from each is found from the deepest level up.
 class CostedCodeSearch {
 public:
-    CostedCodeSearch(const std::uint32_t* freq, const std::vector<int>& used, int maxLength, const int* lengthCost)
+    CostedCodeSearch(const std::uint32_t* freq, const std::vector<int>& used, int maxLength, const int* lengthCost,
+                     const int* spareGain)
         : freq_(freq),
           used_(used),
           n_(used.size()),
+          weighty_(
+              static_cast<std::size_t>(std::count_if(used.begin(), used.end(), [&](int s) { return freq[s] != 0; }))),
           maxLength_(maxLength),
           lengthCost_(lengthCost),
+          spareGain_(spareGain),
           below_(States()),
           here_(States()),
           words_((States() + 63) / 64),
-          opens_(words_ * static_cast<std::size_t>(maxLength + 1), 0) {
+          opens_(words_ * static_cast<std::size_t>(maxLength + 1), 0),
+          passes_(opens_.size(), 0) {
         for (int depth = maxLength; depth >= 1; --depth) {
             for (std::size_t placed = n_ + 1; placed-- > 0;) SearchRow(depth, placed);
             std::swap(below_, here_);
@@ -104,9 +116,12 @@ public:
     void Lengths(std::uint8_t* lengths) const {
         std::size_t placed = 0, open = 2;
         for (int depth = 1; open > 0;) {
-            if (Opens(depth, Index(placed, open))) {
+            const std::size_t state = Index(placed, open);
+            if (Bit(opens_, depth, state)) {
                 ++depth;
                 open *= 2;
+            } else if (Bit(passes_, depth, state)) {
+                ++placed;
             } else {
                 lengths[used_[placed++]] = static_cast<std::uint8_t>(depth);
                 --open;
@@ -122,8 +137,11 @@ private:
     std::size_t Index(std::size_t placed, std::size_t open) const {
         return placed * (n_ + 1) - placed * (placed - 1) / 2 + open;
     }
-    bool Opens(int depth, std::size_t state) const {
-        return opens_[words_ * static_cast<std::size_t>(depth) + state / 64] >> (state % 64) & 1;
+    bool Bit(const std::vector<std::uint64_t>& bits, int depth, std::size_t state) const {
+        return bits[words_ * static_cast<std::size_t>(depth) + state / 64] >> (state % 64) & 1;
+    }
+    void Set(std::vector<std::uint64_t>& bits, int depth, std::size_t state) {
+        bits[words_ * static_cast<std::size_t>(depth) + state / 64] |= std::uint64_t{1} << (state % 64);
     }
 
     // The states of `depth` with `placed` symbols placed, from those with
@@ -131,23 +149,32 @@ private:
     void SearchRow(int depth, std::size_t placed) {
         const std::size_t row = Index(placed, 0);
         const std::size_t left = n_ - placed;
-        here_[row] = left == 0 ? 0 : Never;
+        const std::size_t weightyLeft = weighty_ > placed ? weighty_ - placed : 0;
+        here_[row] = weightyLeft == 0 ? 0 : Never;
         if (left == 0) return;
-        const std::int32_t leaf = static_cast<std::int32_t>(freq_[used_[placed]]) * depth + lengthCost_[depth];
+        const int symbol = used_[placed];
+        const bool spare = freq_[symbol] == 0;
+        const std::int32_t leaf =
+            static_cast<std::int32_t>(freq_[symbol]) * depth + lengthCost_[depth] - (spare ? spareGain_[symbol] : 0);
         const std::int32_t* after = here_.data() + Index(placed + 1, 0) - 1;
         const std::size_t canOpen = depth < maxLength_ ? left / 2 : 0;
-        // Fewer open nodes cannot hold the symbols left; more, the depth has not.
-        const std::size_t fewest =
-            std::max<std::size_t>(1, (left + (std::size_t{1} << (maxLength_ - depth)) - 1) >> (maxLength_ - depth));
-        const std::size_t most = std::min(left, (std::size_t{1} << depth) - std::min(placed, std::size_t{1} << depth));
+        // Fewer open nodes cannot hold the symbols left.
+        const int room = maxLength_ - depth;
+        const std::size_t fewest = std::max<std::size_t>(1, (weightyLeft + (std::size_t{1} << room) - 1) >> room);
+        // Each symbol of some weight placed takes a node of this depth or above.
+        const std::size_t slots = std::size_t{1} << depth;
+        const std::size_t most = std::min(left, slots - std::min({placed, weighty_, slots}));
         std::fill(here_.begin() + static_cast<std::ptrdiff_t>(row + 1),
                   here_.begin() + static_cast<std::ptrdiff_t>(row + fewest), Never);
-        std::uint64_t* opened = opens_.data() + words_ * static_cast<std::size_t>(depth);
         for (std::size_t open = fewest; open <= most; ++open) {
             std::int32_t best = std::min(Never, leaf + after[open]);
+            if (spare && open < left && after[open + 1] < best) {
+                best = after[open + 1];
+                Set(passes_, depth, row + open);
+            }
             if (open <= canOpen && below_[row + 2 * open] < best) {
                 best = below_[row + 2 * open];
-                opened[(row + open) / 64] |= std::uint64_t{1} << ((row + open) % 64);
+                Set(opens_, depth, row + open);
             }
             here_[row + open] = best;
         }
@@ -156,20 +183,25 @@ private:
     const std::uint32_t* freq_;
     const std::vector<int>& used_;
     std::size_t n_;
+    std::size_t weighty_;  // the symbols of some weight, first in used_
     int maxLength_;
     const int* lengthCost_;
+    const int* spareGain_;
     std::vector<std::int32_t> below_, here_;  // the cheapest way on from each state
     std::size_t words_;                       // of the bits of one depth
     std::vector<std::uint64_t> opens_;        // whether a state opens its nodes, by depth
+    std::vector<std::uint64_t> passes_;       // whether it passes over a symbol of no weight
 };
 
 }  // namespace
 
-void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths) {
-    const std::vector<int> used = HeaviestFirst(freq, count);
-    if (used.size() < 2) return LimitedLengths(freq, count, maxLength, lengths);
+void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths,
+                   const int* spareGain) {
+    const std::vector<int> used = HeaviestFirst(freq, count, spareGain);
+    if (std::count_if(used.begin(), used.end(), [&](int s) { return freq[s] != 0; }) < 2)
+        return LimitedLengths(freq, count, maxLength, lengths);
     for (int i = 0; i < count; ++i) lengths[i] = 0;
-    CostedCodeSearch(freq, used, maxLength, lengthCost).Lengths(lengths);
+    CostedCodeSearch(freq, used, maxLength, lengthCost, spareGain).Lengths(lengths);
 }
 
 void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::uint8_t* lengths) {

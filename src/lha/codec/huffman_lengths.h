@@ -12,8 +12,12 @@ void LimitedLengths(const std::uint32_t* freq, int count, int maxLength, std::ui
 // Lengths 1..maxLength (at most 16) for the used symbols of `freq` (the
 // others get 0), a complete code minimising sum(freq * length +
 // lengthCost[length]): what sending each length costs elsewhere, as in a
-// table of the lengths. With fewer than two used symbols, as LimitedLengths.
-void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths);
+// table of the lengths. An unused symbol gets a length too where that pays
+// for it: where `spareGain` is given, spareGain[symbol] is what its length
+// saves elsewhere (a run of zero lengths not sent). With fewer than two used
+// symbols, as LimitedLengths.
+void CostedLengths(const std::uint32_t* freq, int count, int maxLength, const int* lengthCost, std::uint8_t* lengths,
+                   const int* spareGain = nullptr);
 
 // Canonical codes for `lengths`, as the decoders assign them.
 void CanonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes);
