@@ -1,6 +1,7 @@
 #include "lha/codec/parse_costs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lha {
@@ -31,14 +32,20 @@ constexpr float UnusedLengthPenalty = 4.0f;
 // matches in English text, or one length of a file of fixed-size records.
 void PriceUnusedLengths(const std::uint32_t* freq, float* cost) {
     constexpr int First = 256;  // the C symbol of the shortest match
-    for (int s = First; s < NC; ++s) {
-        if (freq[s] != 0) continue;
-        for (int d = 1; d < NC - First; ++d) {
-            const int nearer = s - d >= First && freq[s - d] != 0 ? s - d : s + d < NC && freq[s + d] != 0 ? s + d : -1;
-            if (nearer < 0) continue;
-            cost[s] = std::min(cost[s], cost[nearer] + UnusedLengthPenalty);
-            break;
+    // The nearest used length above each, then below it on the way back.
+    std::array<int, NC> above;
+    for (int s = NC - 1, next = -1; s >= First; --s) {
+        above[s] = next;
+        if (freq[s] != 0) next = s;
+    }
+    for (int s = First, below = -1; s < NC; ++s) {
+        if (freq[s] != 0) {
+            below = s;
+            continue;
         }
+        const bool belowNearer = below >= 0 && (above[s] < 0 || s - below <= above[s] - s);
+        const int nearer = belowNearer ? below : above[s];
+        if (nearer >= 0) cost[s] = std::min(cost[s], cost[nearer] + UnusedLengthPenalty);
     }
 }
 
