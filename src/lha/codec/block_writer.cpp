@@ -351,9 +351,7 @@ Tables DesignThorough(const SymbolCounts& counts, const Params& params) {
 
 }  // namespace
 
-BlockCode DesignBlock(const SymbolCounts& counts, const Params& params, TableSearch search) {
-    return (search == TableSearch::Thorough ? DesignThorough(counts, params) : Design(counts, params)).code;
-}
+BlockCode DesignBlock(const SymbolCounts& counts, const Params& params) { return Design(counts, params).code; }
 
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const Params& params, BitWriter& out, TableSearch search) {
     SymbolCounts counts;

@@ -47,13 +47,12 @@ struct BlockCode {
     std::uint64_t bits = 0;  // the whole block: its header, tables and symbols
 };
 
+BlockCode DesignBlock(const SymbolCounts& counts, const static_huffman::Params& params);
+
 // How hard the tables are worked on: Thorough also tries shorter length
 // limits and other ways of sending the zero runs, and lengths chosen for
 // what they cost in the tables, for a few bits per block.
 enum class TableSearch { Plain, Thorough };
-
-BlockCode DesignBlock(const SymbolCounts& counts, const static_huffman::Params& params,
-                      TableSearch search = TableSearch::Plain);
 
 // Writes one block; `count` is 1..65535. Returns the codes it used.
 BlockCode WriteBlock(const Token* tokens, std::size_t count, const static_huffman::Params& params, BitWriter& out,
