@@ -22,38 +22,78 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
     if (kraft > (1u << MaxLength)) return false;
     if (used >= 2 && kraft != (1u << MaxLength)) return false;
 
-    const int root = rootBits_;
-    const int subBits = longest > root ? longest - root : 0;
-    table_.assign(std::size_t{1} << root, Pack(Entry{}));
-    if (used == 0) return true;
-
-    std::array<std::uint32_t, MaxLength + 2> nextCode{};
-    for (int len = 1; len <= MaxLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
-    for (int sym = 0; sym < count; ++sym) {
-        const int len = lengths[sym];
-        if (len == 0) continue;
-        const std::uint32_t code = nextCode[len]++;
-        if (len <= root) {
-            const bool literal = markLiterals && sym < 256;
-            codeLengths_[sym] = static_cast<std::uint8_t>(len);
-            const Entry e{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len),
-                          static_cast<std::uint8_t>(literal ? LiteralMark | 1 : 0)};
-            const std::uint32_t first = code << (root - len);
-            std::fill_n(table_.begin() + first, std::size_t{1} << (root - len), Pack(e));
-            continue;
-        }
-        const std::uint32_t prefix = code >> (len - root);
-        if (Unpack(table_[prefix]).kind == 0) {
-            table_[prefix] =
-                Pack(Entry{static_cast<std::uint16_t>(table_.size()), 0, static_cast<std::uint8_t>(subBits)});
-            table_.resize(table_.size() + (std::size_t{1} << subBits), Pack(Entry{}));
-        }
-        const std::uint32_t tail = code & ((1u << (len - root)) - 1);
-        const std::uint32_t first = Unpack(table_[prefix]).value + (tail << (longest - len));
-        for (std::uint32_t i = 0; i < (1u << (longest - len)); ++i)
-            table_[first + i] = Pack(Entry{static_cast<std::uint16_t>(sym), static_cast<std::uint8_t>(len), 0});
+    const std::size_t rootSize = std::size_t{1} << rootBits_;
+    if (used == 0) {
+        table_.assign(rootSize, Pack(Entry{}));
+        return true;
     }
+    // In canonical order (by length, then by symbol) the codes count up from
+    // zero, so their runs of entries follow one another: the table is
+    // written front to back once, with no clearing first.
+    std::array<int, MaxLength + 2> firstOfLength{};
+    for (int len = 1; len <= MaxLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
+    std::array<std::uint16_t, MaxSymbols> order;
+    for (int sym = 0; sym < count; ++sym) {
+        if (lengths[sym] != 0) order[firstOfLength[lengths[sym]]++] = static_cast<std::uint16_t>(sym);
+    }
+    const int shortCodes = used - (longest > rootBits_ ? CountLonger(perLength, rootBits_) : 0);
+    const std::size_t rootUsed = FillShortCodes(order.data(), shortCodes, lengths, markLiterals);
+    if (shortCodes == used) return true;
+    FillLongCodes(order.data() + shortCodes, used - shortCodes, lengths, longest, rootUsed);
     return true;
+}
+
+int HuffmanDecoder::CountLonger(const std::array<int, MaxLength + 1>& perLength, int length) {
+    int longer = 0;
+    for (int len = length + 1; len <= MaxLength; ++len) longer += perLength[len];
+    return longer;
+}
+
+std::size_t HuffmanDecoder::FillShortCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths,
+                                           bool markLiterals) {
+    const std::size_t rootSize = std::size_t{1} << rootBits_;
+    table_.resize(rootSize);
+    Slot* const table = table_.data();
+    std::size_t next = 0;
+    for (int i = 0; i < codes; ++i) {
+        const std::uint16_t sym = order[i];
+        const int len = lengths[sym];
+        const bool literal = markLiterals && sym < 256;
+        codeLengths_[sym] = static_cast<std::uint8_t>(len);
+        const Entry e{sym, static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(literal ? LiteralMark | 1 : 0)};
+        const std::size_t run = std::size_t{1} << (rootBits_ - len);
+        std::fill_n(table + next, run, Pack(e));
+        next += run;
+    }
+    // What a lone code leaves unused, and the root entries the longer codes
+    // will link from.
+    std::fill(table + next, table + rootSize, Pack(Entry{}));
+    return next;
+}
+
+void HuffmanDecoder::FillLongCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths, int longest,
+                                   std::size_t firstPrefix) {
+    const std::size_t rootSize = std::size_t{1} << rootBits_;
+    const int subBits = longest - rootBits_;
+    const std::size_t subSize = std::size_t{1} << subBits;
+    std::size_t entries = 0;
+    for (int i = 0; i < codes; ++i) entries += std::size_t{1} << (longest - lengths[order[i]]);
+    const std::size_t subTables = (entries + subSize - 1) / subSize;
+    table_.resize(rootSize + subTables * subSize);
+    Slot* const table = table_.data();
+    std::size_t at = rootSize;
+    for (int i = 0; i < codes; ++i) {
+        const std::uint16_t sym = order[i];
+        const int len = lengths[sym];
+        if ((at - rootSize) % subSize == 0) {
+            table[firstPrefix + (at - rootSize) / subSize] =
+                Pack(Entry{static_cast<std::uint16_t>(at), 0, static_cast<std::uint8_t>(subBits)});
+        }
+        const std::size_t run = std::size_t{1} << (longest - len);
+        std::fill_n(table + at, run, Pack(Entry{sym, static_cast<std::uint8_t>(len), 0}));
+        at += run;
+    }
+    std::fill(table + at, table + table_.size(), Pack(Entry{}));
 }
 
 void HuffmanDecoder::Join(const HuffmanDecoder& positions, std::uint32_t positionCodes) {

@@ -142,6 +142,13 @@ private:
     static constexpr std::uint16_t Lengths = 254;
     // The runs of root entries from `first` that the code of `e` fills.
     void PairRun(std::uint32_t first, Entry e);
+    static int CountLonger(const std::array<int, MaxLength + 1>& perLength, int length);
+    // The root entries of the codes no longer than the root, in canonical
+    // `order`; gives the first root entry they leave.
+    std::size_t FillShortCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths, bool markLiterals);
+    // The sub-tables of the longer codes, linked from root entries from `firstPrefix` on.
+    void FillLongCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths, int longest,
+                       std::size_t firstPrefix);
     void JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
     int rootBits_;

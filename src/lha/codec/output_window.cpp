@@ -26,24 +26,24 @@ OutputWindow::OutputWindow(ByteSink& out, std::size_t window, std::uint64_t tota
     Advance();
 }
 
-void OutputWindow::Deliver() {
+void OutputWindow::Deliver(bool keepHistory) {
     const std::size_t size = pos_ - start();
     if (size == 0) return;
     out_.Write(start(), size);
     delivered_ += size;
-    std::memmove(buffer_.get(), pos_ - window_, window_);
+    if (keepHistory) std::memmove(buffer_.get(), pos_ - window_, window_);
     pos_ = start();
 }
 
 bool OutputWindow::Advance() {
     const std::uint64_t left = total_ - Produced();
     if (left == 0) {
-        Deliver();
+        Deliver(false);  // the last bytes: no match will read them again
         stop_ = pos_;
         return true;
     }
     // Keep a whole match's room before the buffer's end unless the output ends sooner.
-    if (pos_ + MaxMatch >= start() + block_) Deliver();
+    if (pos_ + MaxMatch >= start() + block_) Deliver(true);
     const std::size_t room = start() + block_ - MaxMatch - pos_;
     // Only the last block cuts a match short, so an earlier block must end a
     // longest match before the total: a match may cross its stop. When the

@@ -102,7 +102,7 @@ private:
 
     std::uint8_t* start() const { return buffer_.get() + window_; }
     bool Advance();
-    void Deliver();
+    void Deliver(bool keepHistory);
 
     ByteSink& out_;
     std::size_t window_;
