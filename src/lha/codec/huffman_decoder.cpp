@@ -24,7 +24,7 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
 
     const std::size_t rootSize = std::size_t{1} << rootBits_;
     if (used == 0) {
-        table_.assign(rootSize, Pack(Entry{}));
+        Fill(rootSize, Pack(Entry{}));
         return true;
     }
     // In canonical order (by length, then by symbol) the codes count up from
@@ -52,8 +52,8 @@ int HuffmanDecoder::CountLonger(const std::array<int, MaxLength + 1>& perLength,
 std::size_t HuffmanDecoder::FillShortCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths,
                                            bool markLiterals) {
     const std::size_t rootSize = std::size_t{1} << rootBits_;
-    table_.resize(rootSize);
-    Slot* const table = table_.data();
+    Resize(rootSize);
+    Slot* const table = table_.get();
     std::size_t next = 0;
     for (int i = 0; i < codes; ++i) {
         const std::uint16_t sym = order[i];
@@ -79,8 +79,8 @@ void HuffmanDecoder::FillLongCodes(const std::uint16_t* order, int codes, const 
     std::size_t entries = 0;
     for (int i = 0; i < codes; ++i) entries += std::size_t{1} << (longest - lengths[order[i]]);
     const std::size_t subTables = (entries + subSize - 1) / subSize;
-    table_.resize(rootSize + subTables * subSize);
-    Slot* const table = table_.data();
+    Resize(rootSize + subTables * subSize);
+    Slot* const table = table_.get();
     std::size_t at = rootSize;
     for (int i = 0; i < codes; ++i) {
         const std::uint16_t sym = order[i];
@@ -93,7 +93,7 @@ void HuffmanDecoder::FillLongCodes(const std::uint16_t* order, int codes, const 
         std::fill_n(table + at, run, Pack(Entry{sym, static_cast<std::uint8_t>(len), 0}));
         at += run;
     }
-    std::fill(table + at, table + table_.size(), Pack(Entry{}));
+    std::fill(table + at, table + size_, Pack(Entry{}));
 }
 
 void HuffmanDecoder::Join(const HuffmanDecoder& positions, std::uint32_t positionCodes) {
@@ -152,7 +152,22 @@ void HuffmanDecoder::JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder&
 }
 
 void HuffmanDecoder::BuildSingle(std::uint16_t symbol) {
-    table_.assign(std::size_t{1} << rootBits_, Pack(Entry{symbol, 0, 0}));
+    Fill(std::size_t{1} << rootBits_, Pack(Entry{symbol, 0, 0}));
+}
+
+void HuffmanDecoder::Resize(std::size_t size) {
+    if (size > capacity_) {
+        auto grown = std::unique_ptr<Slot[]>(new Slot[size]);  // not cleared
+        std::copy_n(table_.get(), size_, grown.get());
+        table_ = std::move(grown);
+        capacity_ = size;
+    }
+    size_ = size;
+}
+
+void HuffmanDecoder::Fill(std::size_t size, Slot value) {
+    Resize(size);
+    std::fill_n(table_.get(), size, value);
 }
 
 }  // namespace lha

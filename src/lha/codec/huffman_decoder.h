@@ -9,8 +9,9 @@
 // with the position code and extra bits that follow it, so that a match
 // takes one lookup.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "lha/codec/bit_reader.h"
 
@@ -124,7 +125,7 @@ public:
     // The decoder must have been made with RootBits.
     template <int RootBits>
     View<RootBits> Fast() const {
-        return View<RootBits>(table_.data());
+        return View<RootBits>(table_.get());
     }
 
 private:
@@ -151,8 +152,15 @@ private:
                        std::size_t firstPrefix);
     void JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder& positions, std::uint32_t positionCodes);
 
+    // Sets the table's size keeping its entries, without clearing new ones:
+    // Build writes every entry.
+    void Resize(std::size_t size);
+    void Fill(std::size_t size, Slot value);
+
     int rootBits_;
-    std::vector<Slot> table_;
+    std::unique_ptr<Slot[]> table_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     static constexpr int MaxSymbols = 512;
     std::array<std::uint8_t, MaxSymbols> codeLengths_{};  // of the marked or joined symbols
 };
