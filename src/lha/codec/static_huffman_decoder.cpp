@@ -33,7 +33,7 @@ public:
                 joinSymbols_ = left >= JoiningSymbols;
                 if (DecodeStatus s = ReadTables(); s != DecodeStatus::Ok) return s;
             }
-            if (!DecodeQuickly(left)) return Failure();
+            if (!(joinSymbols_ ? DecodeQuickly<true>(left) : DecodeQuickly<false>(left))) return Failure();
             if (left == 0 || out_.Position() >= out_.Stop()) continue;
             in_.Refill();
             --left;
@@ -64,6 +64,9 @@ private:
     // Symbols while the input has bytes ahead and a longest match fits in the
     // output, with the state in locals; false on a bad code. Two literals may
     // come at once, so the last symbol of a block is left to the caller.
+    // Without `Joined` the table marks nothing: a short block's literal is
+    // stored as it is, as pieces would cost more there than they save.
+    template <bool Joined>
     bool DecodeQuickly(std::uint32_t& left) {
         BitReader::State bits = in_.Save();
         std::uint8_t* pos = out_.Position();
@@ -86,12 +89,14 @@ private:
                 // waits for no load of input: 12 bits are always buffered here.
                 const HuffmanDecoder::Entry e = codes.Root(bits);
                 BitReader::Fill(bits, ahead);
-                if (codes.Whole(e)) {
-                    const auto piece = codes.Take(bits, e);
-                    budget -= piece.symbols;
-                    OutputWindow::Put(pos, piece.literal, piece.literals, piece.distance, piece.bytes);
-                    if (budget < 2 || pos + budget > last) break;
-                    continue;
+                if constexpr (Joined) {
+                    if (codes.Whole(e)) {
+                        const auto piece = codes.Take(bits, e);
+                        budget -= piece.symbols;
+                        OutputWindow::Put(pos, piece.literal, piece.literals, piece.distance, piece.bytes);
+                        if (budget < 2 || pos + budget > last) break;
+                        continue;
+                    }
                 }
                 --budget;
                 const std::uint16_t c = codes.Finish(bits, e);
@@ -188,7 +193,7 @@ private:
             if (i + zeros > count) return Failure();
             i += zeros;  // the lengths are zero already
         }
-        if (!codes_.Build(lengths.data(), count, true)) return Failure();
+        if (!codes_.Build(lengths.data(), count, joinSymbols_)) return Failure();
         return DecodeStatus::Ok;
     }
 
