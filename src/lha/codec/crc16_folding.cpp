@@ -30,10 +30,17 @@ constexpr std::uint64_t PowerModP(int n) {
     return reflected;
 }
 
+// The two powers that move a register `distance` bits, worked out by the
+// compiler: a call computing them would cost more than a short member's CRC.
+struct FoldPowers {
+    std::uint64_t low;   // for the register's higher terms
+    std::uint64_t high;
+};
+constexpr FoldPowers PowersFor(int distance) { return {PowerModP(distance + 64), PowerModP(distance)}; }
+
 // The low half of a register holds its higher terms.
-__attribute__((target("pclmul,sse2"))) __m128i FoldConstants(int distance) {
-    return _mm_set_epi64x(static_cast<long long>(PowerModP(distance)),
-                          static_cast<long long>(PowerModP(distance + 64)));
+__attribute__((target("pclmul,sse2"))) inline __m128i FoldConstants(FoldPowers powers) {
+    return _mm_set_epi64x(static_cast<long long>(powers.high), static_cast<long long>(powers.low));
 }
 
 __attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i x, __m128i constants, __m128i next) {
@@ -62,7 +69,8 @@ __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc
     __m128i x3 = Load(data + 48);
     data += Step;
     size -= Step;
-    const __m128i byStep = FoldConstants(8 * Step);
+    constexpr FoldPowers StepPowers = PowersFor(8 * Step);
+    const __m128i byStep = FoldConstants(StepPowers);
     while (size >= Step) {
         x0 = Fold(x0, byStep, Load(data));
         x1 = Fold(x1, byStep, Load(data + 16));
@@ -71,7 +79,8 @@ __attribute__((target("pclmul,sse2"))) std::uint16_t ByFolding(std::uint16_t crc
         data += Step;
         size -= Step;
     }
-    const __m128i byRegister = FoldConstants(128);
+    constexpr FoldPowers RegisterPowers = PowersFor(128);
+    const __m128i byRegister = FoldConstants(RegisterPowers);
     x1 = Fold(x0, byRegister, x1);
     x2 = Fold(x1, byRegister, x2);
     x3 = Fold(x2, byRegister, x3);
