@@ -2,8 +2,10 @@
 // MSB-first bit input over a member's packed bytes, with a 64-bit buffer.
 // Past the packed size it supplies zero bits, as readers that look ahead
 // must; Overrun() tells whether any of those were actually consumed.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "lha/codec/codec.h"
@@ -91,9 +93,11 @@ public:
     bool Overrun() const { return padBits_ > static_cast<std::uint64_t>(count_); }
 
 private:
+    // One load and a swap: at -O2 a compiler leaves a loop of bytes as it is.
     static std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
         return v;
     }
     void RefillSlowly();
