@@ -7,16 +7,15 @@ namespace lha {
 
 bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLiterals) {
     if (count > MaxSymbols) return false;
-    std::array<int, MaxLength + 1> perLength{};
-    int used = 0;
-    int longest = 0;
-    for (int i = 0; i < count; ++i) {
-        if (lengths[i] > MaxLength) return false;
-        if (lengths[i] == 0) continue;
-        ++perLength[lengths[i]];
-        ++used;
-        if (lengths[i] > longest) longest = lengths[i];
-    }
+    // Counted with no branch on each length, which a block's mix of unused
+    // and used symbols would mispredict: unused symbols and lengths too
+    // long have buckets of their own.
+    std::array<int, MaxLength + 2> perLength{};
+    for (int i = 0; i < count; ++i) ++perLength[std::min<int>(lengths[i], MaxLength + 1)];
+    if (perLength[MaxLength + 1] != 0) return false;
+    const int used = count - perLength[0];
+    int longest = MaxLength;
+    while (longest > 0 && perLength[longest] == 0) --longest;
     std::uint32_t kraft = 0;
     for (int len = 1; len <= MaxLength; ++len) kraft += static_cast<std::uint32_t>(perLength[len]) << (MaxLength - len);
     if (kraft > (1u << MaxLength)) return false;
@@ -29,21 +28,21 @@ bool HuffmanDecoder::Build(const std::uint8_t* lengths, int count, bool markLite
     }
     // In canonical order (by length, then by symbol) the codes count up from
     // zero, so their runs of entries follow one another: the table is
-    // written front to back once, with no clearing first.
-    std::array<int, MaxLength + 2> firstOfLength{};
-    for (int len = 1; len <= MaxLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
+    // written front to back once, with no clearing first. Unused symbols
+    // sort first and are passed over.
+    std::array<int, MaxLength + 1> firstOfLength{};
+    for (int len = 0; len < MaxLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
     std::array<std::uint16_t, MaxSymbols> order;
-    for (int sym = 0; sym < count; ++sym) {
-        if (lengths[sym] != 0) order[firstOfLength[lengths[sym]]++] = static_cast<std::uint16_t>(sym);
-    }
+    for (int sym = 0; sym < count; ++sym) order[firstOfLength[lengths[sym]]++] = static_cast<std::uint16_t>(sym);
+    const std::uint16_t* const codes = order.data() + perLength[0];
     const int shortCodes = used - (longest > rootBits_ ? CountLonger(perLength, rootBits_) : 0);
-    const std::size_t rootUsed = FillShortCodes(order.data(), shortCodes, lengths, markLiterals);
+    const std::size_t rootUsed = FillShortCodes(codes, shortCodes, lengths, markLiterals);
     if (shortCodes == used) return true;
-    FillLongCodes(order.data() + shortCodes, used - shortCodes, lengths, longest, rootUsed);
+    FillLongCodes(codes + shortCodes, used - shortCodes, lengths, longest, rootUsed);
     return true;
 }
 
-int HuffmanDecoder::CountLonger(const std::array<int, MaxLength + 1>& perLength, int length) {
+int HuffmanDecoder::CountLonger(const std::array<int, MaxLength + 2>& perLength, int length) {
     int longer = 0;
     for (int len = length + 1; len <= MaxLength; ++len) longer += perLength[len];
     return longer;

@@ -143,7 +143,7 @@ private:
     static constexpr std::uint16_t Lengths = 254;
     // The runs of root entries from `first` that the code of `e` fills.
     void PairRun(std::uint32_t first, Entry e);
-    static int CountLonger(const std::array<int, MaxLength + 1>& perLength, int length);
+    static int CountLonger(const std::array<int, MaxLength + 2>& perLength, int length);
     // The root entries of the codes no longer than the root, in canonical
     // `order`; gives the first root entry they leave.
     std::size_t FillShortCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths, bool markLiterals);
