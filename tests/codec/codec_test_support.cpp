@@ -226,10 +226,10 @@ Bytes SampleText(std::size_t size) {
     return b;
 }
 
-Bytes FibonacciBytes() {
+Bytes FibonacciBytes(int values) {
     Bytes data;
     std::uint32_t a = 1, b = 1;
-    for (int value = 0; value < 22; ++value) {
+    for (int value = 0; value < values; ++value) {
         data.insert(data.end(), a, static_cast<std::uint8_t>(value * 11));
         const std::uint32_t next = a + b;
         a = b;

@@ -61,9 +61,10 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
 // Deterministic test data.
 Bytes RandomBytes(std::size_t size, std::uint32_t seed);
 Bytes SampleText(std::size_t size);
-// Byte values with Fibonacci counts in random order: optimal codes for them
-// would be longer than 16 bits.
-Bytes FibonacciBytes();
+// Byte values with Fibonacci counts in random order: optimal codes for the
+// 22 values would be longer than 16 bits; 17 values (4,180 bytes) make one
+// short block whose rarest codes are longer than a table's first lookup.
+Bytes FibonacciBytes(int values = 22);
 
 // How a decode ended: Decoded, or the kind of its failure.
 using DecodeResult = std::optional<lha::FailureKind>;

@@ -28,6 +28,9 @@ std::vector<Input> Inputs() {
         {"text 300000", SampleText(300000)},
         // Several segments of the optimal parse, each ending in a block carried on.
         {"text 1000000", SampleText(1000000)},
+        // Codes of up to 16 bits, in a block too short to join its codes and in longer ones.
+        {"fibonacci 17", FibonacciBytes(17)},
+        {"fibonacci 22", FibonacciBytes(22)},
     };
     for (std::size_t size : {8191, 8192, 8193, 4096 * 3, 65535, 65536, 65537, 4096 * 40}) {
         Bytes text = SampleText(size);
