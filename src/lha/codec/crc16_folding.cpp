@@ -33,7 +33,7 @@ constexpr std::uint64_t PowerModP(int n) {
 // The two powers that move a register `distance` bits, worked out by the
 // compiler: a call computing them would cost more than a short member's CRC.
 struct FoldPowers {
-    std::uint64_t low;   // for the register's higher terms
+    std::uint64_t low;  // for the register's higher terms
     std::uint64_t high;
 };
 constexpr FoldPowers PowersFor(int distance) { return {PowerModP(distance + 64), PowerModP(distance)}; }

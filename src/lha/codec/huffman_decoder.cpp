@@ -150,9 +150,7 @@ void HuffmanDecoder::JoinRun(std::uint32_t first, Entry e, const HuffmanDecoder&
     }
 }
 
-void HuffmanDecoder::BuildSingle(std::uint16_t symbol) {
-    Fill(std::size_t{1} << rootBits_, Pack(Entry{symbol, 0, 0}));
-}
+void HuffmanDecoder::BuildSingle(std::uint16_t symbol) { Fill(std::size_t{1} << rootBits_, Pack(Entry{symbol, 0, 0})); }
 
 void HuffmanDecoder::Resize(std::size_t size) {
     if (size > capacity_) {
