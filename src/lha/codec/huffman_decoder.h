@@ -61,12 +61,14 @@ public:
     };
 
     // An entry as the table holds it, so that the table is filled by whole
-    // words: value in the low half, then length, then kind.
+    // words: length in the low byte, where a shift by it needs no step to
+    // take it out (the loop waits on that shift for its next lookup), then
+    // kind, then value in the high half.
     using Slot = std::uint32_t;
-    static constexpr Slot Pack(Entry e) { return Slot{e.value} | Slot{e.length} << 16 | Slot{e.kind} << 24; }
+    static constexpr Slot Pack(Entry e) { return Slot{e.length} | Slot{e.kind} << 8 | Slot{e.value} << 16; }
     static constexpr Entry Unpack(Slot s) {
-        return Entry{static_cast<std::uint16_t>(s), static_cast<std::uint8_t>(s >> 16),
-                     static_cast<std::uint8_t>(s >> 24)};
+        return Entry{static_cast<std::uint16_t>(s >> 16), static_cast<std::uint8_t>(s),
+                     static_cast<std::uint8_t>(s >> 8)};
     }
 
     // The table as a tight loop keeps it in registers: a byte stored through
