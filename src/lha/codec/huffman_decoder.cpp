@@ -48,6 +48,24 @@ int HuffmanDecoder::CountLonger(const std::array<int, MaxLength + 2>& perLength,
     return longer;
 }
 
+namespace {
+// `run` is a power of two, the same for every code of a length: the branches
+// here follow the lengths, where a general fill's would not.
+inline void FillRun(HuffmanDecoder::Slot* at, std::size_t run, HuffmanDecoder::Slot value) {
+    if (run < 4) {
+        at[0] = value;
+        if (run == 2) at[1] = value;
+        return;
+    }
+    for (std::size_t i = 0; i < run; i += 4) {
+        at[i] = value;
+        at[i + 1] = value;
+        at[i + 2] = value;
+        at[i + 3] = value;
+    }
+}
+}  // namespace
+
 std::size_t HuffmanDecoder::FillShortCodes(const std::uint16_t* order, int codes, const std::uint8_t* lengths,
                                            bool markLiterals) {
     const std::size_t rootSize = std::size_t{1} << rootBits_;
@@ -61,7 +79,7 @@ std::size_t HuffmanDecoder::FillShortCodes(const std::uint16_t* order, int codes
         codeLengths_[sym] = static_cast<std::uint8_t>(len);
         const Entry e{sym, static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(literal ? LiteralMark | 1 : 0)};
         const std::size_t run = std::size_t{1} << (rootBits_ - len);
-        std::fill_n(table + next, run, Pack(e));
+        FillRun(table + next, run, Pack(e));
         next += run;
     }
     // What a lone code leaves unused, and the root entries the longer codes
