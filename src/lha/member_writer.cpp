@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lha/codec/memory_streams.h"
+#include "lha/codec/chunk_encoder.h"
 #include "lha/codec/methods.h"
 #include "lha/descriptor.h"
 #include "lha/header_writer.h"
@@ -113,12 +113,12 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     const std::uint64_t expected = static_cast<std::uint64_t>(file.info.size);
     bool store = settings.store || expected == 0;
     if (!store) {
-        EncodeOptions options = settings.encode;
-        options.jobs = 1;
-        MemorySource memory(bytes.data(), bytes.size());
-        VectorSink sink(prepared.data);
-        const EncodeResult result = Encode(options, memory, sink, expected - 1);
+        const EncodeResult result =
+            EncodeBuffer(settings.encode, bytes.data(), bytes.size(), expected - 1, prepared.data);
         store = result.exceededLimit || result.compressedSize >= got;
+        // It waits for its turn: room kept for the worst case would only
+        // spread the heap.
+        if (!store) prepared.data.shrink_to_fit();
         prepared.method = EncodedMethod(settings.encode.method).id;
     }
     if (store) {

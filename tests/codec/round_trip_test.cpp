@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "codec_test_support.h"
+#include "lha/codec/chunk_encoder.h"
 
 namespace codec_test {
 namespace {
@@ -105,6 +106,38 @@ TEST(RoundTrip, CodesAnInputTheSameWhateverTheThreadCodedBefore) {
         for (int before : {5, 6, 7}) {
             EncodeAll({before, false}, larger);
             EXPECT_TRUE(EncodeAll({method, false}, text) == fresh) << method << " after " << before;
+        }
+    }
+}
+
+// Bytes already in memory code as they would from a stream, and fail the
+// limit alike: within one chunk where they lie, beyond it chunk by chunk.
+TEST(RoundTrip, CodesBytesInMemoryAsFromAStream) {
+    const Bytes text = SampleText(9000);
+    const Bytes noise = RandomBytes(5000, 4);
+    const Bytes large = SampleText(lha::EncodeChunkSize + 5000);
+    const struct {
+        const char* name;
+        const Bytes& data;
+        bool optimal;
+    } cases[] = {
+        {"text", text, false}, {"text optimal", text, true}, {"noise", noise, false}, {"two chunks", large, false}};
+    for (const auto& c : cases) {
+        for (int method : {5, 7}) {
+            SCOPED_TRACE(std::string(c.name) + " -lh" + std::to_string(method) + "-");
+            const lha::EncodeOptions options{method, c.optimal, kQuickRestarts};
+            lha::EncodeResult streamed;
+            const Bytes expected = EncodeAll(options, c.data, &streamed);
+            for (const std::uint64_t limit :
+                 {std::uint64_t{UINT64_MAX}, std::uint64_t{expected.size()}, std::uint64_t{expected.size() - 1}}) {
+                Bytes out = {1, 2, 3};  // whatever it held before is dropped
+                const lha::EncodeResult result = lha::EncodeBuffer(options, c.data.data(), c.data.size(), limit, out);
+                EXPECT_EQ(result.exceededLimit, expected.size() > limit);
+                EXPECT_EQ(result.originalSize, c.data.size());
+                if (result.exceededLimit) continue;
+                EXPECT_TRUE(out == expected);
+                EXPECT_EQ(result.compressedSize, streamed.compressedSize);
+            }
         }
     }
 }

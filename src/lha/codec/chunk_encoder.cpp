@@ -146,4 +146,23 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
     return result;
 }
 
+EncodeResult EncodeBuffer(const EncodeOptions& options, const std::uint8_t* data, std::size_t size, std::uint64_t limit,
+                          std::vector<std::uint8_t>& out) {
+    EncodeResult result;
+    if (size == 0 || size > EncodeChunkSize) {
+        EncodeOptions oneThread = options;
+        oneThread.jobs = 1;
+        out.clear();
+        MemorySource source(data, size);
+        VectorSink sink(out);
+        return EncodeInChunks(oneThread, source, sink, limit);
+    }
+    ChunkBits bits = EncodeChunk(options, data, 0, size, std::move(out));
+    out = std::move(bits.bytes);
+    result.originalSize = size;
+    result.compressedSize = out.size();
+    result.exceededLimit = out.size() > limit;
+    return result;
+}
+
 }  // namespace lha

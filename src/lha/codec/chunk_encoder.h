@@ -23,4 +23,10 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
 // writes them to `out` in order; stops as Encode does once past `limit`.
 EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSink& out, std::uint64_t limit);
 
+// Codes `size` bytes already in memory into `out` (emptied first), as
+// Encode on one thread would from a source of them; the bytes are coded
+// where they lie when they fit in one chunk, with no copy of them.
+EncodeResult EncodeBuffer(const EncodeOptions& options, const std::uint8_t* data, std::size_t size, std::uint64_t limit,
+                          std::vector<std::uint8_t>& out);
+
 }  // namespace lha

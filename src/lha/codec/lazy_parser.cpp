@@ -111,7 +111,13 @@ public:
     explicit LazyParser(EncoderCore& core) : core_(core) {}
 
     void Run() {
-        while (core_.Advance() && !core_.output.Exceeded()) ParseRound(core_.Stop());
+        while (core_.Advance() && !core_.output.Exceeded()) {
+            // No more tokens than bytes: a small input takes its room at
+            // once rather than through a dozen doublings.
+            if (tokens_.capacity() == 0)
+                tokens_.reserve(std::min<std::size_t>(BlockTokens, core_.input.end() - core_.pos));
+            ParseRound(core_.Stop());
+        }
         Flush();
     }
 
