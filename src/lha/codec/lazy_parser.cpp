@@ -196,14 +196,14 @@ private:
     // the same way where separate codes pay for their tables.
     void WriteSplit(std::size_t begin, std::size_t end) {
         SymbolCounts whole;
-        if (splits_.size() < end) splits_.resize(end);
+        blocks_.clear();
         planned_.clear();
         Plan(begin, end, whole);
-        WritePlanned(begin, end);
+        WritePlanned();
     }
 
     // The cheapest bits for [begin, end) and the split it takes, kept in
-    // splits_; the counts of each range kept whole go to planned_.
+    // blocks_; the counts of each range kept whole go to planned_.
     std::uint64_t Plan(std::size_t begin, std::size_t end, SymbolCounts& counts) {
         if (end - begin <= LeafTokens) {
             for (std::size_t i = begin; i < end; ++i) counts.Add(tokens_[i]);
@@ -224,8 +224,12 @@ private:
         return apart;
     }
 
+    // The ranges are planned left to right, each after the parts it was cut
+    // into: those parts are the last blocks kept, and give way to it.
     void KeepWhole(std::size_t begin, std::size_t end, const SymbolCounts& counts) {
-        splits_[begin] = Split{static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(planned_.size())};
+        while (!blocks_.empty() && blocks_.back().begin >= begin) blocks_.pop_back();
+        blocks_.push_back(Block{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end),
+                                static_cast<std::uint32_t>(planned_.size())});
         planned_.push_back(counts);
     }
 
@@ -282,29 +286,26 @@ private:
         return n < NLogNSize ? NLogNTable()[n] : n * std::log2(static_cast<double>(n));
     }
 
-    void WritePlanned(std::size_t begin, std::size_t end) {
-        while (begin < end) {
-            // Where a range stays whole its entry at `begin` is its end;
-            // where it was split, the entry is its first part's.
-            const std::size_t stop = splits_[begin].end;
-            const SymbolCounts& counts = planned_[splits_[begin].counts];
-            const BlockCode code = WriteBlock(tokens_.data() + begin, stop - begin, counts, core_.params, core_.output);
+    void WritePlanned() {
+        for (const Block& block : blocks_) {
+            const SymbolCounts& counts = planned_[block.counts];
+            const BlockCode code =
+                WriteBlock(tokens_.data() + block.begin, block.end - block.begin, counts, core_.params, core_.output);
             prices_.From(Costs::OfCode(counts, code, core_.params));
             literals_.Clear();
-            begin = stop;
         }
     }
 
-    // Where the range that begins at a token ends, and where its counts are
-    // kept in planned_ when it stays whole.
-    struct Split {
+    // A range of tokens written as one block, and where its counts are kept in planned_.
+    struct Block {
+        std::uint32_t begin;
         std::uint32_t end;
         std::uint32_t counts;
     };
 
     EncoderCore& core_;
     std::vector<Token> tokens_;
-    std::vector<Split> splits_;
+    std::vector<Block> blocks_;  // in order
     std::vector<SymbolCounts> planned_;
     Prices prices_;
     LiteralSums literals_;
