@@ -4,8 +4,8 @@
 
 namespace lha {
 
-BitWriter::BitWriter(ByteSink& out, std::uint64_t limit)
-    : out_(out), limit_(limit), buffer_(new std::uint8_t[FlushAt + 8]) {}
+BitWriter::BitWriter(ByteSink& out, std::uint64_t limit, std::size_t flushAt)
+    : out_(out), limit_(limit), flushAt_(flushAt), buffer_(new std::uint8_t[flushAt + 8]) {}
 
 void BitWriter::Deliver() {
     if (size_ == 0) return;

@@ -12,7 +12,9 @@ namespace lha {
 
 class BitWriter {
 public:
-    BitWriter(ByteSink& out, std::uint64_t limit);
+    // Bits are gathered `flushAt` bytes at a time (a short output needs little room).
+    static constexpr std::size_t DefaultFlushAt = 1 << 16;
+    BitWriter(ByteSink& out, std::uint64_t limit, std::size_t flushAt = DefaultFlushAt);
 
     // n is 0..56; value holds no bits above them.
     void Put(std::uint64_t value, int n) {
@@ -24,7 +26,7 @@ public:
         std::memcpy(buffer_.get() + size_, &word, 8);
         size_ += static_cast<std::size_t>(count_ >> 3);
         count_ &= 7;
-        if (size_ >= FlushAt) Deliver();
+        if (size_ >= flushAt_) Deliver();
     }
     // Puts `bits` bits of MSB-first `data`.
     void PutBits(const std::uint8_t* data, std::uint64_t bits);
@@ -37,9 +39,9 @@ public:
 private:
     void Deliver();
 
-    static constexpr std::size_t FlushAt = 1 << 16;
     ByteSink& out_;
     std::uint64_t limit_;
+    std::size_t flushAt_;
     std::uint64_t delivered_ = 0;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t size_ = 0;

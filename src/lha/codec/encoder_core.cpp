@@ -1,5 +1,7 @@
 #include "lha/codec/encoder_core.h"
 
+#include <algorithm>
+
 namespace lha {
 namespace {
 
@@ -9,6 +11,12 @@ int HashBitsFor(std::uint32_t chunk) {
     return bits < 12 ? 12 : bits > 16 ? 16 : bits;
 }
 
+// Room for the bits of about half the input read ahead, at most the usual:
+// a small input's bits are few, and the room is taken for each.
+std::size_t FlushAtFor(std::uint32_t chunk) {
+    return std::min<std::size_t>(BitWriter::DefaultFlushAt, chunk / 2 + 1024);
+}
+
 }  // namespace
 
 EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out,
@@ -16,7 +24,7 @@ EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSo
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
       finder(params.window, shortest, nearest3, HashBitsFor(chunk)),
-      output(out, limit) {}
+      output(out, limit, FlushAtFor(chunk)) {}
 
 bool EncoderCore::Advance() {
     // Once all is coded there is nothing to move the window for.
