@@ -93,7 +93,7 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
     // the finder for the nearest only.
     const int shortest = options.optimal ? 3 : 4;
     EncoderCore core(EncodedMethod(options.method).dictionaryBits, shortest, !options.optimal, source, sink,
-                     std::numeric_limits<std::uint64_t>::max(), ahead);
+                     std::numeric_limits<std::uint64_t>::max(), ahead, static_cast<std::uint32_t>(size));
     core.pos = static_cast<std::uint32_t>(prefix);
     if (options.optimal) {
         ParseOptimal(core, options.restarts);

@@ -20,10 +20,10 @@ std::size_t FlushAtFor(std::uint32_t chunk) {
 }  // namespace
 
 EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out,
-                         std::uint64_t limit, std::uint32_t chunk)
+                         std::uint64_t limit, std::uint32_t chunk, std::uint32_t positions)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
-      finder(params.window, shortest, nearest3, HashBitsFor(chunk)),
+      finder(params.window, shortest, nearest3, HashBitsFor(chunk), positions),
       output(out, limit, FlushAtFor(chunk)) {}
 
 bool EncoderCore::Advance() {

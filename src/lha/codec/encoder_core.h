@@ -18,8 +18,10 @@ constexpr std::uint32_t LazyChunk = 1u << 18;
 class EncoderCore {
 public:
     // `shortest` is the shortest match length the parser wants found: 3 or 4.
+    // `positions`, where given, is the whole input's size, read in one
+    // round: the finder's tables then need hold no more.
     EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
-                std::uint32_t chunk);
+                std::uint32_t chunk, std::uint32_t positions = UINT32_MAX);
 
     const static_huffman::Params params;
     InputWindow input;
@@ -50,7 +52,7 @@ public:
     // position up to `p` is in the finder. The common case, `p` next to
     // insert, hashes it once.
     template <typename Consider>
-    void SearchAt(std::uint32_t p, int probes, std::uint32_t floor, Consider consider) {
+    [[gnu::always_inline]] void SearchAt(std::uint32_t p, int probes, std::uint32_t floor, Consider consider) {
         if (nextInsert != p) InsertUpTo(p);
         if (nextInsert == p && p < InsertEnd()) {
             finder.EachLonger<true>(input.data(), p, Room(p), probes, floor, consider);
