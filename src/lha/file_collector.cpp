@@ -213,9 +213,12 @@ void FileCollector::Add(const std::filesystem::path& hostPath, const std::string
                           DisplayName(memberName) + "; skipped");
         return;
     }
-    files.push_back({hostPath.string(),
-                     memberName,
-                     {info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode, info.st_uid, info.st_gid}});
+    std::string directory = hostPath.parent_path().string();
+    if (!lastDirectory_ || *lastDirectory_ != directory)
+        lastDirectory_ = std::make_shared<const std::string>(std::move(directory));
+    files.emplace_back(lastDirectory_, hostPath.filename().string(), memberName,
+                       SourceFile::Info{info.st_dev, info.st_ino, info.st_size, info.st_mtime, info.st_mode,
+                                        info.st_uid, info.st_gid});
     byName_->Insert(files.size() - 1);
 }
 

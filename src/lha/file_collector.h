@@ -15,10 +15,6 @@
 namespace lha {
 
 struct SourceFile {
-    // A string, not a std::filesystem::path: a path also holds a list of
-    // its components, several hundred bytes a file when thousands are added.
-    std::string hostPath;
-    std::string memberName;  // "/" between directories
     // Of the file itself, a linked file followed: what of its status is
     // used, not all of it, as thousands of files may be added.
     struct Info {
@@ -29,8 +25,32 @@ struct SourceFile {
         mode_t mode = 0;
         uid_t uid = 0;
         gid_t gid = 0;
-    } info;
+    };
+
+    // `directory` holds the file and may be shared by all the files found in it.
+    SourceFile(std::shared_ptr<const std::string> directory, std::string fileName, std::string member,
+               const Info& status)
+        : memberName(std::move(member)),
+          info(status),
+          directory_(std::move(directory)),
+          fileName_(std::move(fileName)) {}
+    SourceFile(const std::filesystem::path& host, std::string member, const Info& status)
+        : SourceFile(std::make_shared<const std::string>(host.parent_path().string()), host.filename().string(),
+                     std::move(member), status) {}
+
+    // Strings, not std::filesystem::paths: a path also holds a list of its
+    // components, several hundred bytes a file when thousands are added.
+    std::filesystem::path hostPath() const { return std::filesystem::path(*directory_) / fileName_; }
+    std::string memberName;  // "/" between directories
+    Info info;
     bool isDirectory() const { return S_ISDIR(info.mode); }
+
+private:
+    // The path it is read by, in two parts: the directory's, kept once for
+    // all the files a walk finds there, and its own name, short enough
+    // most often to need no room of its own.
+    std::shared_ptr<const std::string> directory_;
+    std::string fileName_;
 };
 
 class NameIndex;
@@ -60,8 +80,9 @@ private:
 
     Context& context_;
     std::vector<FileId> excluded_;
-    std::filesystem::path boundary_;     // of the walk under way: links leading out of it are not there
-    std::unique_ptr<NameIndex> byName_;  // over `files`
+    std::filesystem::path boundary_;                    // of the walk under way: links leading out of it are not there
+    std::unique_ptr<NameIndex> byName_;                 // over `files`
+    std::shared_ptr<const std::string> lastDirectory_;  // of the file added last, for the next in it
 };
 
 }  // namespace lha

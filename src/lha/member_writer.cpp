@@ -88,7 +88,7 @@ Outcome FinishHeader(OutputFile& out, MemberHeader& header, std::uint64_t start,
 
 PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settings) {
     PreparedMember prepared;
-    Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
+    Descriptor input(OpenPath(file.hostPath(), O_RDONLY | O_CLOEXEC));
     struct stat before {};
     if (input.get() < 0 || fstat(input.get(), &before) != 0)
         return prepared.failure = CannotRead(errno), prepared.ready = true, prepared;
@@ -163,7 +163,7 @@ Outcome WriteMember(OutputFile& out, const SourceFile& file, const WriteSettings
         header.dataOffset = out.Position();
         return std::nullopt;
     }
-    Descriptor input(OpenPath(file.hostPath, O_RDONLY | O_CLOEXEC));
+    Descriptor input(OpenPath(file.hostPath(), O_RDONLY | O_CLOEXEC));
     int fd = input.get();
     if (fd < 0) return CannotRead(errno);
     struct stat before {};

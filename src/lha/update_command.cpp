@@ -240,7 +240,7 @@ private:
             const SourceFile& file = files_[moved.file];
             const Outcome failure = VerifiedCopy(check, written, moved);
             if (!failure && Unchanged(file, moved.member)) {
-                if (UnlinkPath(file.hostPath) == 0)
+                if (UnlinkPath(file.hostPath()) == 0)
                     ++deleted;
                 else
                     context_.Warn(DisplayName(file.memberName) + ": cannot delete it");
@@ -267,7 +267,7 @@ private:
     // it was read and has not been touched since.
     static bool Unchanged(const SourceFile& file, const WrittenMember& member) {
         struct stat now {};
-        return member.readSteadily && StatPath(file.hostPath, now) == 0 && SameFileState(now, member.readState);
+        return member.readSteadily && StatPath(file.hostPath(), now) == 0 && SameFileState(now, member.readState);
     }
 
     Context& context_;
