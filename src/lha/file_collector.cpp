@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "common/dos_wildcard.h"
 #include "lha/descriptor.h"
@@ -197,6 +198,40 @@ void FileCollector::Unreadable(const std::filesystem::path& hostPath, int error)
 void FileCollector::CollectMember(const std::filesystem::path& hostPath, const std::string& memberName) {
     struct stat info {};
     if (StatPath(hostPath, info) == 0 && S_ISREG(info.st_mode)) Add(hostPath, memberName, info);
+}
+
+namespace {
+
+std::string_view LastPart(const std::string& memberName) {
+    const std::size_t slash = memberName.rfind('/');
+    return std::string_view(memberName).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+}  // namespace
+
+SourceFile::SourceFile(std::shared_ptr<const std::string> directory, const std::string& fileName, std::string member,
+                       const Info& status)
+    : memberName(std::move(member)), info(status), directory_(std::move(directory)) {
+    if (fileName != LastPart(memberName)) otherName_ = std::make_unique<std::string>(fileName);
+}
+
+SourceFile::SourceFile(const SourceFile& other)
+    : memberName(other.memberName),
+      info(other.info),
+      directory_(other.directory_),
+      otherName_(other.otherName_ ? std::make_unique<std::string>(*other.otherName_) : nullptr) {}
+
+SourceFile& SourceFile::operator=(SourceFile other) noexcept {
+    memberName = std::move(other.memberName);
+    info = other.info;
+    directory_ = std::move(other.directory_);
+    otherName_ = std::move(other.otherName_);
+    return *this;
+}
+
+std::filesystem::path SourceFile::hostPath() const {
+    const std::filesystem::path directory(*directory_);
+    return otherName_ ? directory / *otherName_ : directory / LastPart(memberName);
 }
 
 void FileCollector::Add(const std::filesystem::path& hostPath, const std::string& memberName, const struct stat& info) {

@@ -28,29 +28,28 @@ struct SourceFile {
     };
 
     // `directory` holds the file and may be shared by all the files found in it.
-    SourceFile(std::shared_ptr<const std::string> directory, std::string fileName, std::string member,
-               const Info& status)
-        : memberName(std::move(member)),
-          info(status),
-          directory_(std::move(directory)),
-          fileName_(std::move(fileName)) {}
+    SourceFile(std::shared_ptr<const std::string> directory, const std::string& fileName, std::string member,
+               const Info& status);
     SourceFile(const std::filesystem::path& host, std::string member, const Info& status)
         : SourceFile(std::make_shared<const std::string>(host.parent_path().string()), host.filename().string(),
                      std::move(member), status) {}
+    SourceFile(const SourceFile& other);
+    SourceFile(SourceFile&&) noexcept = default;
+    SourceFile& operator=(SourceFile other) noexcept;
 
     // Strings, not std::filesystem::paths: a path also holds a list of its
     // components, several hundred bytes a file when thousands are added.
-    std::filesystem::path hostPath() const { return std::filesystem::path(*directory_) / fileName_; }
+    std::filesystem::path hostPath() const;
     std::string memberName;  // "/" between directories
     Info info;
     bool isDirectory() const { return S_ISDIR(info.mode); }
 
 private:
     // The path it is read by, in two parts: the directory's, kept once for
-    // all the files a walk finds there, and its own name, short enough
-    // most often to need no room of its own.
+    // all the files a walk finds there, and its own name, kept only where
+    // it is not the member name's last part.
     std::shared_ptr<const std::string> directory_;
-    std::string fileName_;
+    std::unique_ptr<std::string> otherName_;
 };
 
 class NameIndex;
