@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lha/codec/chunk_encoder.h"
+#include "lha/codec/input_window.h"
 #include "lha/codec/methods.h"
 #include "lha/descriptor.h"
 #include "lha/header_writer.h"
@@ -93,9 +94,10 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     if (input.get() < 0 || fstat(input.get(), &before) != 0)
         return prepared.failure = CannotRead(errno), prepared.ready = true, prepared;
     FileSource source(input.get());
-    // Room for the size found and one byte more, to tell a file that grew.
+    // Room for the size found and a few bytes more: one to tell a file that
+    // grew, and the zeros the coder reads past the data.
     std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(file.info.size), PreparedLimit) +
-                                    1);
+                                    InputWindow::Slack);
     std::size_t got = 0;
     while (std::size_t n = source.Read(bytes.data() + got, bytes.size() - got)) {
         got += n;
@@ -105,6 +107,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     if (source.error != 0) return prepared.failure = CannotRead(source.error), prepared.ready = true, prepared;
     if (got > PreparedLimit) return prepared;
     bytes.resize(got);
+    bytes.resize(got + InputWindow::Slack);
     prepared.ready = true;
     prepared.crc = source.crc;
     prepared.count = got;
@@ -113,8 +116,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     const std::uint64_t expected = static_cast<std::uint64_t>(file.info.size);
     bool store = settings.store || expected == 0;
     if (!store) {
-        const EncodeResult result =
-            EncodeBuffer(settings.encode, bytes.data(), bytes.size(), expected - 1, prepared.data);
+        const EncodeResult result = EncodeBuffer(settings.encode, bytes.data(), got, expected - 1, prepared.data);
         store = result.exceededLimit || result.compressedSize >= got;
         // It waits for its turn: room kept for the worst case would only
         // spread the heap.
@@ -123,6 +125,7 @@ PreparedMember PrepareMember(const SourceFile& file, const WriteSettings& settin
     }
     if (store) {
         prepared.method = StoredMethod().id;
+        bytes.resize(got);
         prepared.data = std::move(bytes);
     }
     return prepared;

@@ -5,6 +5,7 @@
 
 #include "codec_test_support.h"
 #include "lha/codec/chunk_encoder.h"
+#include "lha/codec/input_window.h"
 
 namespace codec_test {
 namespace {
@@ -128,10 +129,12 @@ TEST(RoundTrip, CodesBytesInMemoryAsFromAStream) {
             const lha::EncodeOptions options{method, c.optimal, kQuickRestarts};
             lha::EncodeResult streamed;
             const Bytes expected = EncodeAll(options, c.data, &streamed);
+            Bytes padded = c.data;
+            padded.resize(c.data.size() + lha::InputWindow::Slack);  // the zeros the coder may read
             for (const std::uint64_t limit :
                  {std::uint64_t{UINT64_MAX}, std::uint64_t{expected.size()}, std::uint64_t{expected.size() - 1}}) {
                 Bytes out = {1, 2, 3};  // whatever it held before is dropped
-                const lha::EncodeResult result = lha::EncodeBuffer(options, c.data.data(), c.data.size(), limit, out);
+                const lha::EncodeResult result = lha::EncodeBuffer(options, padded.data(), c.data.size(), limit, out);
                 EXPECT_EQ(result.exceededLimit, expected.size() > limit);
                 EXPECT_EQ(result.originalSize, c.data.size());
                 if (result.exceededLimit) continue;

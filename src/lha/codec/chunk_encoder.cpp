@@ -11,6 +11,7 @@
 #include "common/ending_signals.h"
 #include "lha/codec/bit_writer.h"
 #include "lha/codec/encoder_core.h"
+#include "lha/codec/input_window.h"
 #include "lha/codec/memory_streams.h"
 #include "lha/codec/methods.h"
 
@@ -63,7 +64,8 @@ struct SpareBuffers {
 std::future<ChunkBits> Start(const EncodeOptions& options, std::shared_ptr<Chunk> chunk, bool threaded) {
     // The chunk's bytes are only read until its bits are taken.
     auto work = [options, chunk = std::move(chunk)] {
-        return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size(), std::move(chunk->bits));
+        return EncodeChunk(options, chunk->data.data(), chunk->prefix, chunk->data.size() - InputWindow::Slack,
+                           std::move(chunk->bits));
     };
     if (threaded) {
         try {
@@ -84,17 +86,14 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
     result.bytes = std::move(room);
     result.bytes.clear();
     result.bytes.reserve(size - prefix + size / 8);
-    MemorySource source(data, size);
     VectorSink sink(result.bytes);
-    // The chunk is in memory already: it is read whole, in one round, so
-    // that its positions never move and the finder is never rebased.
-    const std::uint32_t ahead = static_cast<std::uint32_t>(size - prefix);
+    // The chunk is in memory already: it is coded where it lies, so that
+    // its positions never move and the finder is never rebased.
     // The optimal parse weighs three-byte matches itself; the fast one asks
     // the finder for the nearest only.
     const int shortest = options.optimal ? 3 : 4;
-    EncoderCore core(EncodedMethod(options.method).dictionaryBits, shortest, !options.optimal, source, sink,
-                     std::numeric_limits<std::uint64_t>::max(), ahead, static_cast<std::uint32_t>(size));
-    core.pos = static_cast<std::uint32_t>(prefix);
+    EncoderCore core(EncodedMethod(options.method).dictionaryBits, shortest, !options.optimal, data,
+                     static_cast<std::uint32_t>(prefix), static_cast<std::uint32_t>(size), sink);
     if (options.optimal) {
         ParseOptimal(core, options.restarts);
     } else {
@@ -127,6 +126,7 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
             if (got == 0) break;
             const std::size_t keep = std::min(window, chunk->data.size());
             tail.assign(chunk->data.end() - static_cast<std::ptrdiff_t>(keep), chunk->data.end());
+            chunk->data.resize(chunk->data.size() + InputWindow::Slack);
             // A file of one chunk is coded here: a thread would only cost its start.
             const bool threaded = inFlight > 1 && (more || !pending.empty());
             std::future<ChunkBits> bits = Start(options, chunk, threaded);

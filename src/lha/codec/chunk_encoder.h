@@ -16,6 +16,7 @@ struct ChunkBits {
 
 // Codes data[prefix, size), with data[0, prefix) the window already sent,
 // by the method and parse of `options`; the bits go into `room`'s memory.
+// InputWindow::Slack zero bytes follow the data.
 ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, std::size_t prefix, std::size_t size,
                       std::vector<std::uint8_t> room = {});
 
@@ -25,7 +26,8 @@ EncodeResult EncodeInChunks(const EncodeOptions& options, ByteSource& in, ByteSi
 
 // Codes `size` bytes already in memory into `out` (emptied first), as
 // Encode on one thread would from a source of them; the bytes are coded
-// where they lie when they fit in one chunk, with no copy of them.
+// where they lie when they fit in one chunk, with no copy of them, and
+// InputWindow::Slack zero bytes follow them.
 EncodeResult EncodeBuffer(const EncodeOptions& options, const std::uint8_t* data, std::size_t size, std::uint64_t limit,
                           std::vector<std::uint8_t>& out);
 

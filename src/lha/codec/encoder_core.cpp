@@ -1,6 +1,7 @@
 #include "lha/codec/encoder_core.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lha {
 namespace {
@@ -20,11 +21,19 @@ std::size_t FlushAtFor(std::uint32_t chunk) {
 }  // namespace
 
 EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out,
-                         std::uint64_t limit, std::uint32_t chunk, std::uint32_t positions)
+                         std::uint64_t limit, std::uint32_t chunk)
     : params(static_huffman::ParamsFor(dictionaryBits)),
       input(in, params.window, chunk),
-      finder(params.window, shortest, nearest3, HashBitsFor(chunk), positions),
+      finder(params.window, shortest, nearest3, HashBitsFor(chunk)),
       output(out, limit, FlushAtFor(chunk)) {}
+
+EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, const std::uint8_t* bytes, std::uint32_t from,
+                         std::uint32_t size, ByteSink& out)
+    : params(static_huffman::ParamsFor(dictionaryBits)),
+      input(bytes, size),
+      finder(params.window, shortest, nearest3, HashBitsFor(size - from), size),
+      output(out, std::numeric_limits<std::uint64_t>::max(), FlushAtFor(size - from)),
+      pos(from) {}
 
 bool EncoderCore::Advance() {
     // Once all is coded there is nothing to move the window for.

@@ -18,10 +18,13 @@ constexpr std::uint32_t LazyChunk = 1u << 18;
 class EncoderCore {
 public:
     // `shortest` is the shortest match length the parser wants found: 3 or 4.
-    // `positions`, where given, is the whole input's size, read in one
-    // round: the finder's tables then need hold no more.
     EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
-                std::uint32_t chunk, std::uint32_t positions = UINT32_MAX);
+                std::uint32_t chunk);
+    // Over `size` bytes in memory, followed by InputWindow::Slack zero
+    // bytes, to be coded from `from` on: the finder's tables need hold no
+    // more positions than these.
+    EncoderCore(int dictionaryBits, int shortest, bool nearest3, const std::uint8_t* bytes, std::uint32_t from,
+                std::uint32_t size, ByteSink& out);
 
     const static_huffman::Params params;
     InputWindow input;

@@ -25,20 +25,32 @@ std::unique_ptr<std::uint8_t[]> TakeBuffer(std::size_t& size) {
 }  // namespace
 
 InputWindow::InputWindow(ByteSource& in, std::uint32_t window, std::uint32_t chunk)
-    : in_(in),
+    : in_(&in),
       window_(window),
       capacity_(2 * window + chunk),
       bufferSize_(capacity_ + Slack),
-      buffer_(TakeBuffer(bufferSize_)) {}  // Refill zeroes the slack past the data
+      buffer_(TakeBuffer(bufferSize_)),  // Refill zeroes the slack past the data
+      data_(buffer_.get()) {}
+
+InputWindow::InputWindow(const std::uint8_t* bytes, std::uint32_t size)
+    : in_(nullptr),
+      window_(0),
+      capacity_(size),
+      bufferSize_(0),
+      data_(bytes),
+      end_(size),
+      exhausted_(true),
+      read_(size) {}
 
 InputWindow::~InputWindow() {
     // The larger buffer is kept: it serves every window up to its size.
-    if (bufferSize_ <= spare.size) return;
+    if (!buffer_ || bufferSize_ <= spare.size) return;
     spare.bytes = std::move(buffer_);
     spare.size = bufferSize_;
 }
 
 std::uint32_t InputWindow::Refill(std::uint32_t pos) {
+    if (in_ == nullptr) return 0;  // all of it is here, where it stays
     std::uint32_t shift = 0;
     if (pos > window_) {
         shift = (pos - window_) / window_ * window_;
@@ -46,7 +58,7 @@ std::uint32_t InputWindow::Refill(std::uint32_t pos) {
         end_ -= shift;
     }
     while (!exhausted_ && end_ < capacity_) {
-        const std::size_t got = in_.Read(buffer_.get() + end_, capacity_ - end_);
+        const std::size_t got = in_->Read(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) exhausted_ = true;
         end_ += static_cast<std::uint32_t>(got);
         read_ += got;
