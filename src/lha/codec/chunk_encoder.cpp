@@ -87,8 +87,7 @@ ChunkBits EncodeChunk(const EncodeOptions& options, const std::uint8_t* data, st
     result.bytes.clear();
     result.bytes.reserve(size - prefix + size / 8);
     VectorSink sink(result.bytes);
-    // The chunk is in memory already: it is coded where it lies, so that
-    // its positions never move and the finder is never rebased.
+    // The chunk is in memory already: it is coded where it lies.
     // The optimal parse weighs three-byte matches itself; the fast one asks
     // the finder for the nearest only.
     const int shortest = options.optimal ? 3 : 4;

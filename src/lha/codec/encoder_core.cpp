@@ -6,26 +6,19 @@
 namespace lha {
 namespace {
 
-// Hash tables about twice the input read ahead, between 4 Ki and 64 Ki entries.
+// Hash tables about twice the input to code, between 4 Ki and 64 Ki entries.
 int HashBitsFor(std::uint32_t chunk) {
     int bits = 32 - __builtin_clz(chunk | 1) + 1;
     return bits < 12 ? 12 : bits > 16 ? 16 : bits;
 }
 
-// Room for the bits of about half the input read ahead, at most the usual:
+// Room for the bits of about half the input to code, at most the usual:
 // a small input's bits are few, and the room is taken for each.
 std::size_t FlushAtFor(std::uint32_t chunk) {
     return std::min<std::size_t>(BitWriter::DefaultFlushAt, chunk / 2 + 1024);
 }
 
 }  // namespace
-
-EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out,
-                         std::uint64_t limit, std::uint32_t chunk)
-    : params(static_huffman::ParamsFor(dictionaryBits)),
-      input(in, params.window, chunk),
-      finder(params.window, shortest, nearest3, HashBitsFor(chunk)),
-      output(out, limit, FlushAtFor(chunk)) {}
 
 EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, const std::uint8_t* bytes, std::uint32_t from,
                          std::uint32_t size, ByteSink& out)
@@ -36,20 +29,9 @@ EncoderCore::EncoderCore(int dictionaryBits, int shortest, bool nearest3, const 
       pos(from) {}
 
 bool EncoderCore::Advance() {
-    // Once all is coded there is nothing to move the window for.
-    if (input.exhausted() && pos >= input.end()) return false;
-    const std::uint32_t shift = input.Refill(pos);
-    pos -= shift;
-    nextInsert -= shift;
-    finder.Rebase(shift);
+    if (pos >= input.end()) return false;
     insertEnd_ = input.end() >= 3 ? input.end() - 2 : 0;
-    return pos < input.end();
-}
-
-std::uint32_t EncoderCore::Stop() const {
-    if (input.exhausted()) return input.end();
-    const std::uint32_t ahead = static_huffman::MaxMatch + 2;
-    return input.end() > ahead ? input.end() - ahead : 0;
+    return true;
 }
 
 }  // namespace lha

@@ -12,15 +12,10 @@
 
 namespace lha {
 
-// Input read ahead of the parse.
-constexpr std::uint32_t LazyChunk = 1u << 18;
-
 class EncoderCore {
 public:
-    // `shortest` is the shortest match length the parser wants found: 3 or 4.
-    EncoderCore(int dictionaryBits, int shortest, bool nearest3, ByteSource& in, ByteSink& out, std::uint64_t limit,
-                std::uint32_t chunk);
-    // Over `size` bytes in memory, followed by InputWindow::Slack zero
+    // `shortest` is the shortest match length the parser wants found: 3 or
+    // 4. Over `size` bytes in memory, followed by InputWindow::Slack zero
     // bytes, to be coded from `from` on: the finder's tables need hold no
     // more positions than these.
     EncoderCore(int dictionaryBits, int shortest, bool nearest3, const std::uint8_t* bytes, std::uint32_t from,
@@ -34,11 +29,10 @@ public:
     std::uint32_t pos = 0;         // next byte to code
     std::uint32_t nextInsert = 0;  // every position before this is in the finder
 
-    // Refills the input; false once everything has been coded.
+    // Readies the finder for the input; false once everything has been coded.
     bool Advance();
-    // The last position a token may start at in this round: a whole longest
-    // match ahead of it is in the buffer, or the input has ended.
-    std::uint32_t Stop() const;
+    // Where the tokens of this round end: all the input is at hand, so at its end.
+    std::uint32_t Stop() const { return input.end(); }
     // Bytes a match at `p` may cover.
     std::uint32_t Room(std::uint32_t p) const {
         const std::uint32_t left = input.end() - p;

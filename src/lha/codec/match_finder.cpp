@@ -115,18 +115,4 @@ int MatchFinder::Tables<Entry>::LongestPerClass(const MatchFinder& f, const std:
     return count;
 }
 
-void MatchFinder::Rebase(std::uint32_t shift) {
-    if (shift == 0) return;
-    if (narrow_) return narrowTables_.Rebase(shift);
-    wideTables_.Rebase(shift);
-}
-
-template <typename Entry>
-void MatchFinder::Tables<Entry>::Rebase(std::uint32_t shift) {
-    // Held positions move as positions do; those before the shift are dropped.
-    const std::int64_t lowest = std::int64_t{shift} + Slot<Entry>::Offset;
-    for (std::vector<Entry>* table : {&head, &prev, &nearest3})
-        for (Entry& e : *table) e = e >= lowest ? static_cast<Entry>(e - shift) : Slot<Entry>::None;
-}
-
 }  // namespace lha

@@ -34,10 +34,9 @@ public:
     // each 3-byte prefix is kept: EachLonger then finds the nearest
     // three-byte match too, the only kind that is worth sending.
     // `hashBits` (12..16) sizes the hash tables: small inputs need small ones.
-    // Where every position stays below `positions` (an input coded in one
-    // round, never rebased), the tables hold no more than those positions,
-    // in 16-bit entries where they fit: a small file's tables are a
-    // fraction of the method's.
+    // Every position stays below `positions`: the tables hold no more than
+    // those, in 16-bit entries where they fit, so that a small file's
+    // tables are a fraction of the method's.
     MatchFinder(std::uint32_t window, int hashed, bool nearest3 = false, int hashBits = 16,
                 std::uint32_t positions = UINT32_MAX);
     ~MatchFinder();
@@ -79,9 +78,6 @@ public:
         if (narrow_) return narrowTables_.template EachLonger<insert>(*this, data, pos, limit, probes, floor, consider);
         wideTables_.template EachLonger<insert>(*this, data, pos, limit, probes, floor, consider);
     }
-
-    // Positions moved down by `shift`, a multiple of the window.
-    void Rebase(std::uint32_t shift);
 
 private:
     // How a table holds a position: 32-bit entries as it is, 16-bit ones
@@ -190,7 +186,6 @@ private:
 
         int LongestPerClass(const MatchFinder& f, const std::uint8_t* data, std::uint32_t pos, std::uint32_t limit,
                             int probes, Match* out) const;
-        void Rebase(std::uint32_t shift);
     };
 
     static constexpr std::uint32_t HashFactor = 2654435761u;
