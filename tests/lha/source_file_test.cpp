@@ -14,10 +14,10 @@ TEST(SourceFile, GivesBackThePathItWasFoundBy) {
         const char* host;
         const char* member;
     } cases[] = {
-        {"/work/in/d000/f0000.txt", "in/d000/f0000.txt"},  // the name the member ends in
-        {"/work/in/READ.ME", "in/read.me"},                // another name
-        {"/top", "top"},                                   // in the root
-        {"plain", "plain"},                                // relative, no directory
+        {"/srv/in/d000/f0000.txt", "in/d000/f0000.txt"},  // the name the member ends in
+        {"/srv/in/READ.ME", "in/read.me"},                // another name
+        {"/top", "top"},                                  // in the root
+        {"plain", "plain"},                               // relative, no directory
         {"/a/b/.", "b"},
         {"/a/dir", "a/dir/"},  // a directory's member
     };
@@ -29,11 +29,11 @@ TEST(SourceFile, GivesBackThePathItWasFoundBy) {
         EXPECT_EQ(copy.hostPath(), std::filesystem::path(c.host)) << c.host;
     }
     // Files of one directory share its path and keep their own names.
-    const auto directory = std::make_shared<const std::string>("/work/in");
+    const auto directory = std::make_shared<const std::string>("/srv/in");
     const SourceFile a(directory, "x.c", "in/x.c", {});
     const SourceFile b(directory, "y.c", "src/Y.C", {});
-    EXPECT_EQ(a.hostPath(), "/work/in/x.c");
-    EXPECT_EQ(b.hostPath(), "/work/in/y.c");
+    EXPECT_EQ(a.hostPath(), "/srv/in/x.c");
+    EXPECT_EQ(b.hostPath(), "/srv/in/y.c");
 }
 
 }  // namespace
