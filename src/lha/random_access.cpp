@@ -32,7 +32,7 @@ std::size_t FileRandomAccess::ReadAt(std::uint64_t offset, std::uint8_t* data, s
     // Past what the buffer holds lies the end of the file, or a failed read.
     const std::size_t from = static_cast<std::size_t>(offset - aheadOffset_);
     const std::size_t count = std::min(size, aheadSize_ - from);
-    std::memcpy(data, ahead_.get() + from, count);
+    if (count != 0) std::memcpy(data, ahead_.get() + from, count);  // a read of nothing may pass no buffer
     return count;
 }
 
